@@ -1,0 +1,76 @@
+#include "cli/options.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
+    y -= m <= 2;
+    int64_t era = (y >= 0 ? y : y - 399) / 400;
+    int64_t yoe = y - era * 400;
+    int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+bool ParseSize(const char* text, int32_t* width, int32_t* height) {
+    int w = 0, h = 0;
+    char tail = 0;
+    if (sscanf(text, "%dx%d%c", &w, &h, &tail) != 2) return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+}  // namespace
+
+bool ParseUtcInstant(const char* text, int64_t* unixMs) {
+    int y, mo, d, h, mi, s;
+    char tail = 0;
+    if (strlen(text) != 20 || sscanf(text, "%4d-%2d-%2dT%2d:%2d:%2dZ%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) {
+        return false;
+    }
+    static const int kDaysInMonth[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1970 || mo < 1 || mo > 12 || d < 1 || d > kDaysInMonth[mo - 1] || h > 23 || mi > 59 || s > 59) {
+        return false;
+    }
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (mo == 2 && d == 29 && !leap) return false;
+    *unixMs = ((DaysFromCivil(y, mo, d) * 24 + h) * 60 + mi) * 60000LL + s * 1000LL;
+    return true;
+}
+
+bool ParseCliOptions(int argc, char** argv, CliOptions* options, std::string* error) {
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (strcmp(arg, "--size") == 0) {
+            if (!hasValue || !ParseSize(argv[++i], &options->width, &options->height)) {
+                *error = "--size needs WIDTHxHEIGHT, each 1 to 16384";
+                return false;
+            }
+        } else if (strcmp(arg, "--time") == 0) {
+            if (!hasValue || !ParseUtcInstant(argv[++i], &options->startUnixMs)) {
+                *error = "--time needs a UTC instant such as 2026-06-21T12:00:00Z";
+                return false;
+            }
+            options->timeGiven = true;
+        } else if (strcmp(arg, "--echo-rc") == 0) {
+            options->echoRc = true;
+        } else if (strcmp(arg, "-o") == 0) {
+            if (!hasValue) {
+                *error = "-o needs a file name";
+                return false;
+            }
+            options->outputFile = argv[++i];
+        } else if (strcmp(arg, "--") == 0) {
+            for (++i; i < argc; ++i) options->commands.push_back(argv[i]);
+        } else if (arg[0] == '-' && arg[1] == '-') {
+            *error = std::string("unknown option ") + arg;
+            return false;
+        } else {
+            options->commands.push_back(arg);
+        }
+    }
+    return true;
+}

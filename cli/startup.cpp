@@ -1,0 +1,29 @@
+#include "cli/startup.h"
+
+#include "core/clock.h"
+#include "core/settings.h"
+#include "macro/command_thread.h"
+#include "render/render_thread.h"
+#include "platform/sync.h"
+
+const char kNoRexxText[] =
+    "Sorry, Rexx is not installed, so Rexx macros cannot be run.\n\n"
+    "For more information, please try https://regina-rexx.sourceforge.io/";
+
+bool StartHeadless(int32_t width, int32_t height) {
+    ApplyProgramStartDefaults();
+    if (!StartRenderThread() || !StartCommandThread()) return false;
+    {
+        LockGuard guard(SettingsLock);
+        GlobeSettings.clientWidth = width;
+        GlobeSettings.clientHeight = height;
+    }
+    GlobeSettings.pixelsPerInch = 96;
+    ApplyWindowDefaults(NowUnixSeconds());
+    SignalEvent(RenderStartEvent);
+    return true;
+}
+
+bool CanWritePictures() { return false; }
+
+bool WritePicture(const std::string&) { return false; }

@@ -1,0 +1,18 @@
+#pragma once
+
+struct Event;
+
+enum { COMMAND_BUFFER_LIMIT = 200 };
+
+// Written by the UI thread only; read by the CommandThread between
+// CommandReadyEvent and its setting of CommandTakenEvent.
+extern char CommandBuffer[COMMAND_BUFFER_LIMIT + 1];
+extern Event* CommandReadyEvent;
+extern Event* CommandTakenEvent;
+
+// Starts the CommandThread (4096-byte commit on Windows) and waits at most
+// 5000 ms for its first signal.  False when it did not start.
+bool StartCommandThread();
+
+// Copies a command into CommandBuffer, cut at 200 characters.
+void SetCommandBuffer(const char* text);

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Quorvel needs to build, run and test.
+# Safe to run again: it installs only what is missing, so on a prepared
+# machine it returns in a second or two.
+#   scripts/setup.sh          build, run and test
+#   scripts/setup.sh --tools  also the generators' inputs (GMT, CLDR) and xplanet
+set -euo pipefail
+
+packages=(
+  build-essential cmake make pkg-config
+  g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools
+  wine wine64 xvfb xdotool imagemagick
+  googletest libgtest-dev libbenchmark-dev
+  libjpeg62-turbo-dev libstb-dev
+  libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core
+  libregina3-dev regina-rexx tzdata
+)
+if [[ "${1:-}" == "--tools" ]]; then
+  packages+=(gmt gmt-gshhg-low unicode-cldr-core xplanet hyperfine)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  SUDO=""
+  if [[ $(id -u) -ne 0 ]]; then SUDO=sudo; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+else
+  echo "setup: all packages present"
+fi

@@ -1,0 +1,71 @@
+#include "shell/refresh.h"
+
+#include "core/clock.h"
+#include "core/redraw.h"
+#include "core/settings.h"
+#include "platform/console.h"
+#include "platform/sync.h"
+#include "platform/window.h"
+
+RefreshState Refresh;
+Event* RedrawEvent = NewAutoEvent();
+
+namespace {
+// Guards refreshTimerMs and the window timer, which both the UI thread and
+// the CommandThread (through RequestRedraw) change.
+Lock* timerLock = NewLock();
+}  // namespace
+
+void RequestRedraw() {
+    GlobeSettings.interruptDrawing = 1;
+    SetRefreshTimer(0);
+    GlobeSettings.drawPending = 1;
+    SignalEvent(RedrawEvent);
+}
+
+void SetRefreshTimer(int32_t ms) {
+    LockGuard guard(timerLock);
+    if (ms == Refresh.refreshTimerMs) return;
+    if (Refresh.refreshTimerMs != 0) StopWindowTimer();
+    if (ms != 0) {
+        if (GlobeSettings.diag) ConsolePrintf("Set refresh timer %ims\n", static_cast<int>(ms));
+        StartWindowTimer(ms);
+    }
+    Refresh.refreshTimerMs = ms;
+}
+
+void ScheduleRefresh() {
+    int64_t now = NowUnixSeconds();
+    int32_t interval = GlobeSettings.refresh;
+    if (interval <= 0) interval = 1;
+    Refresh.refreshDue = (now / interval) * interval + interval;
+    if (GlobeSettings.diag) ConsolePrintf("Refresh set for +%lis\n", static_cast<long>(Refresh.refreshDue - now));
+    SetRefreshTimer(100);
+}
+
+int32_t RefreshTickPeriod(int64_t secondsLeft) {
+    if (secondsLeft <= 1) return 100;
+    if (secondsLeft == 2) return 300;
+    if (secondsLeft <= 5) return 1000;
+    if (secondsLeft <= 59) return 5000;
+    if (secondsLeft <= 299) return 30000;
+    return 180000;
+}
+
+void RefreshTimerTick() {
+    if (Refresh.refreshTimerMs == 0) return;  // a late tick of a stopped timer
+    int64_t now = NowUnixSeconds();
+    if (now >= Refresh.refreshDue) {
+        SetRefreshTimer(0);
+        RequestRedraw();
+        return;
+    }
+    SetRefreshTimer(RefreshTickPeriod(Refresh.refreshDue - now));
+}
+
+void RefreshAfterDrawing() {
+    if (GlobeSettings.refresh > 0 && (GlobeSettings.sunlight || GlobeSettings.clockMarkCount > 0)) {
+        ScheduleRefresh();
+    }
+    GlobeSettings.drawPending = 0;
+}

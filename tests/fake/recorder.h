@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// What the core asked of the console and the window, for tests to check.
+
+// Returns and clears everything printed since the last call.
+std::string TakeConsoleOutput();
+
+struct RecordedBox {
+    std::string caption;
+    std::string text;
+    int icon;
+};
+struct RecordedPost {
+    uint32_t message;
+    intptr_t wParam;
+    intptr_t lParam;
+};
+
+std::vector<RecordedBox> TakeBoxes();
+std::vector<RecordedPost> TakePosts();
+// Menu items by id: checked and enabled states as last set (absent: never set).
+std::map<int, bool> MenuChecks();
+std::map<int, bool> MenuEnables();
+int32_t WindowTimerPeriod();  // 0 when stopped
+std::string WindowTitle();
+
+// Clears every record (and the console) before a test.
+void ResetRecorder();

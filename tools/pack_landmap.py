@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""Packs a 1800 x 900 land/water mask into the classic land map's run-length
+form and writes it as resources/landmap_data.cpp.
+
+Input: 1,620,000 bytes, one per cell (1 land, 0 water), the southern row
+first and each row from west to east -- what `gmt grd2xyz -ZBLc` writes.
+
+Packed form: a 16-byte header (width, height, planes, reserved as
+little-endian int32) and a run stream.  Each run byte 0..250 is that many
+bits of the current value, which starts as water and flips after every byte
+except 250; 255 ends the stream.  The stream covers every bit of the
+unpacked plane, the padding at the end of each 228-byte row included.
+
+Before writing anything the packed bytes are unpacked again with the same
+byte-wise algorithm the program uses, and must give back the mask exactly
+and fill the plane exactly.
+"""
+
+import argparse
+import struct
+import sys
+
+WIDTH = 1800
+HEIGHT = 900
+ROW_BYTES = (WIDTH + 31) // 32 * 4  # 228
+ROW_BITS = ROW_BYTES * 8  # 1824
+LONG_RUN = 250
+END_BYTE = 255
+
+
+def read_mask(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    if len(data) != WIDTH * HEIGHT:
+        sys.exit("pack_landmap: %s has %d bytes, expected %d"
+                 % (path, len(data), WIDTH * HEIGHT))
+    if any(b not in (0, 1) for b in set(data)):
+        sys.exit("pack_landmap: %s holds values other than 0 and 1" % path)
+    return [data[r * WIDTH:(r + 1) * WIDTH] for r in range(HEIGHT)]
+
+
+def plane_bits(rows):
+    """All bits of the unpacked plane in memory order.  Each row's padding
+    repeats the row's last bit: that extends a run instead of starting a
+    new one, and a flip between rows costs one run either way."""
+    bits = bytearray()
+    for row in rows:
+        bits += row
+        bits += bytes([row[-1]]) * (ROW_BITS - WIDTH)
+    return bits
+
+
+def runs_of(bits):
+    runs = []
+    value = 0
+    i = 0
+    while i < len(bits):
+        j = i
+        while j < len(bits) and bits[j] == value:
+            j += 1
+        runs.append(j - i)  # 0 only for a leading land run
+        value = 1 - value
+        i = j
+    return runs
+
+
+def pack(rows):
+    bits = plane_bits(rows)
+    stream = bytearray()
+    runs = runs_of(bits)
+    for k, run in enumerate(runs):
+        while run >= LONG_RUN:
+            stream.append(LONG_RUN)
+            run -= LONG_RUN
+        # The last run needs no flip after it, so a remainder of 0 is dropped.
+        if run > 0 or k + 1 < len(runs):
+            stream.append(run)
+    stream.append(END_BYTE)
+    header = struct.pack("<4i", WIDTH, HEIGHT, 1, 0)
+    return header + bytes(stream), bits
+
+
+def require(condition, what):
+    if not condition:
+        sys.exit("pack_landmap: check failed: " + what)
+
+
+def unpack(packed):
+    """The program's byte-wise decoder, with the bounds it checks."""
+    width, height, planes, _ = struct.unpack_from("<4i", packed, 0)
+    require((width, height, planes) == (WIDTH, HEIGHT, 1), "header is wrong")
+    plane = bytearray(ROW_BYTES * HEIGHT)
+    out = 0
+    value = 0
+    fill = 0x00
+    free = 0
+    current = 0
+    pos = 16
+    while True:
+        require(pos < len(packed), "stream ends without its end byte")
+        n = packed[pos]
+        pos += 1
+        if n > LONG_RUN:
+            break
+        run = n
+        if run < free:
+            current = ((current << run) | (((1 << run) - 1) * value)) & 0xFF
+            free -= run
+        else:
+            if free > 0:
+                current = ((current << free) | (((1 << free) - 1) * value)) & 0xFF
+                plane[out] = current
+                out += 1
+                run -= free
+                free = 0
+            whole = run // 8
+            require(out + whole <= len(plane), "stream runs past the plane")
+            plane[out:out + whole] = bytes([fill]) * whole
+            out += whole
+            rest = run % 8
+            if rest:
+                require(out < len(plane), "stream runs past the plane")
+                current = ((1 << rest) - 1) * value
+                free = 8 - rest
+        if n != LONG_RUN:
+            value = 1 - value
+            fill ^= 0xFF
+    require(pos == len(packed), "bytes after the end byte")
+    require(out == len(plane) and free == 0, "stream does not fill the plane")
+    return plane
+
+
+def check(packed, rows, bits):
+    plane = unpack(packed)
+    expected = bytearray(len(bits) // 8)
+    for i in range(0, len(bits), 8):
+        b = 0
+        for bit in bits[i:i + 8]:
+            b = b * 2 + bit
+        expected[i // 8] = b
+    if plane != expected:
+        sys.exit("pack_landmap: unpacked plane differs from the packed bits")
+    for r, row in enumerate(rows):
+        for x in range(WIDTH):
+            bit = (plane[r * ROW_BYTES + x // 8] >> (7 - x % 8)) & 1
+            if bit != row[x]:
+                sys.exit("pack_landmap: row %d column %d differs" % (r, x))
+
+
+def write_cpp(path, packed, source):
+    lines = [
+        "// Generated by tools/gen_landmap.sh (tools/pack_landmap.py); do not edit.",
+        "// " + source,
+        "// 1800 x 900 land/water mask, south row first, run-length packed",
+        "// (format described in render/landmap.h).",
+        '#include "resources/landmap_data.h"',
+        "",
+        "extern const unsigned char LandMapPacked[] = {",
+    ]
+    for i in range(0, len(packed), 16):
+        lines.append("    " + " ".join("0x%02x," % b for b in packed[i:i + 16]))
+    lines.append("};")
+    lines.append("")
+    lines.append("extern const unsigned int LandMapPackedSize = %d;" % len(packed))
+    with open(path, "w", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("mask", help="1800 x 900 bytes, south row first")
+    parser.add_argument("output", help="the .cpp file to write")
+    parser.add_argument("--source", default="source not recorded",
+                        help="one line naming where the mask came from")
+    args = parser.parse_args()
+
+    rows = read_mask(args.mask)
+    if not all(rows[0]):
+        sys.exit("pack_landmap: the southern row is not all land")
+    if any(rows[-1]):
+        sys.exit("pack_landmap: the northern row is not all water")
+    packed, bits = pack(rows)
+    check(packed, rows, bits)
+    write_cpp(args.output, packed, args.source)
+    land = sum(sum(r) for r in rows)
+    print("pack_landmap: %d bytes packed (%d run bytes), land %.2f%%"
+          % (len(packed), len(packed) - 17, 100.0 * land / (WIDTH * HEIGHT)))
+
+
+if __name__ == "__main__":
+    main()
