@@ -5,6 +5,9 @@
 #include "macro/command_thread.h"
 #include "render/render_thread.h"
 #include "platform/sync.h"
+#include "platform/text.h"
+#include "shell/menu_state.h"
+#include "shell/startup_lines.h"
 
 const char kNoRexxText[] =
     "Sorry, Rexx is not installed, so Rexx macros cannot be run.\n\n"
@@ -18,9 +21,11 @@ bool StartHeadless(int32_t width, int32_t height) {
         GlobeSettings.clientWidth = width;
         GlobeSettings.clientHeight = height;
     }
-    GlobeSettings.pixelsPerInch = 96;
+    GlobeSettings.pixelsPerInch = ScreenPixelsPerInch();
     ApplyWindowDefaults(NowUnixSeconds());
+    ResetMenuGroups();
     SignalEvent(RenderStartEvent);
+    RunStartupLines();
     return true;
 }
 

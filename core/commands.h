@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 struct Command;
 
@@ -10,3 +11,22 @@ int MessageCommand(Command& command);
 int TestCommand(Command& command);
 int WaitCommand(Command& command);
 int CloseCommand(Command& command);
+
+int GMoveCommand(Command& command);
+int GLineCommand(Command& command);
+int GEraseCommand(Command& command);
+int MarkCommand(Command& command);
+int MarkDeleteCommand(Command& command);
+int FontCommand(Command& command);
+int SetCommand(Command& command);
+int QueryCommand(Command& command);
+int ExtractCommand(Command& command);
+int ZoneCommand(Command& command);
+int ZoneQuietCommand(Command& command);
+int ZoneListCommand(Command& command);
+
+// "lat lon" as GMOVE and MARK read them; reports and returns 1 when invalid.
+int ReadLatLon(Command& command, int32_t* lat, int32_t* lon);
+
+// Deletes the font objects of every font record (at program end).
+void DeleteFonts();

@@ -22,15 +22,27 @@ struct CommandEntry {
 };
 
 // Searched in this order; the first match runs.
+int ZoneListWhenDiag(Command& command);
+
 const CommandEntry kCommands[] = {
-    {"REDRAW", RedrawCommand}, {"MACRO", MacroCommand}, {"MESSAGE", MessageCommand},
-    {"TEST", TestCommand},     {"WAIT", WaitCommand},   {"CLOSE", CloseCommand},
-    {"EXIT", CloseCommand},
+    {"GMOVE", GMoveCommand},       {"GLINE", GLineCommand},     {"GERASE", GEraseCommand},
+    {"MARK", MarkCommand},         {"MARKDELETE", MarkDeleteCommand},
+    {"FONT", FontCommand},         {"SET", SetCommand},
+    {"Q", QueryCommand},           {"QUERY", QueryCommand},     {"REDRAW", RedrawCommand},
+    {"MACRO", MacroCommand},       {"MESSAGE", MessageCommand}, {"TEST", TestCommand},
+    {"WAIT", WaitCommand},         {"CLOSE", CloseCommand},     {"EXIT", CloseCommand},
+    {"ZONE", ZoneCommand},         {"ZONEQ", ZoneQuietCommand}, {"ZONELIST", ZoneListWhenDiag},
 };
 
 int UnknownCommand(Command& command) {
     ShowResult("Command '%s' is unknown", command.whole.c_str());
     return -1;
+}
+
+int ZoneListWhenDiag(Command& command) {
+    // Listing the zones is a diagnostic: without diag it is no command.
+    if (!GlobeSettings.diag) return UnknownCommand(command);
+    return ZoneListCommand(command);
 }
 
 std::string FormatMessage(const char* format, va_list args) {

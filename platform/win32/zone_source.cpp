@@ -56,8 +56,10 @@ int ReadSystemZone(const char* keyName, ZoneSystemData* out) {
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kNtZonesKey, 0, KEY_READ, &root) != ERROR_SUCCESS &&
         RegOpenKeyExA(HKEY_LOCAL_MACHINE, kWindowsZonesKey, 0, KEY_READ, &root) != ERROR_SUCCESS)
         return -1;
+    // An empty subkey name would open the 'Time Zones' key itself.
     HKEY zone;
-    if (keyName == nullptr || out == nullptr || RegOpenKeyExA(root, keyName, 0, KEY_READ, &zone) != ERROR_SUCCESS) {
+    if (keyName == nullptr || keyName[0] == 0 || out == nullptr ||
+        RegOpenKeyExA(root, keyName, 0, KEY_READ, &zone) != ERROR_SUCCESS) {
         RegCloseKey(root);
         return 1;
     }

@@ -1,0 +1,9 @@
+#pragma once
+
+enum { kBuiltinZoneCount = 75, kBuiltinZoneFirstId = 600 };
+
+extern const char* const kBuiltinZoneLines[kBuiltinZoneCount];
+
+// Runs "zoneq <line>" for each built-in line; zones whose key the system
+// lacks are quietly left undefined.
+void DefineBuiltinZones();

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A decoded picture: `rgb` holds width * height pixels, top row first,
+// red, green, blue per pixel, no padding between rows.
+struct DecodedImage {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+// Limits checked against the header before any pixel memory is allocated.
+// The size fields of an image file are attacker-controlled: a few bytes can
+// claim 100000 x 100000 pixels, and trusting them would try to allocate tens
+// of gigabytes (or overflow a 32-bit size) before the first pixel is read.
+// No world map needs more than 16384 pixels a side or 64 megapixels
+// (192 MiB as RGB), so anything beyond is refused outright.
+const int32_t IMAGE_MAX_SIDE = 16384;
+const int64_t IMAGE_MAX_PIXELS = int64_t(64) * 1024 * 1024;
+
+inline bool ImageSizeAcceptable(int64_t width, int64_t height) {
+    return width > 0 && height > 0 && width <= IMAGE_MAX_SIDE && height <= IMAGE_MAX_SIDE &&
+           width * height <= IMAGE_MAX_PIXELS;
+}
+
+// Decodes a BMP, GIF or JPEG held in memory (the platform decoder may accept
+// more formats). True with `out` filled on success. On failure returns false,
+// leaves `out` empty and puts a short reason for the trace into `reason`;
+// the caller owns the user-facing wording.
+bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* out, std::string* reason);

@@ -1,0 +1,72 @@
+// The renderer's pixel buffers as plain memory, laid out as the Windows
+// bitmap sections are.
+#include "platform/surface.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+const int32_t kMaxSize = 32767;
+
+int32_t Stride(int32_t bitsPerPixel, int32_t size) { return ((bitsPerPixel * size + 31) / 32) * 4; }
+
+// Zeroed memory as a fresh bitmap section has.
+int32_t Allocate(int32_t stride, int32_t rows, uint8_t** bits) {
+    *bits = static_cast<uint8_t*>(calloc(static_cast<size_t>(rows), static_cast<size_t>(stride)));
+    return *bits ? 0 : (errno ? errno : ENOMEM);
+}
+}  // namespace
+
+int32_t CreateGlobeSurface(int32_t size, GlobeSurface* out) {
+    *out = GlobeSurface{};
+    if (size < 1 || size > kMaxSize) return EINVAL;
+    int32_t stride = Stride(24, size);
+    if (int32_t error = Allocate(stride, size, &out->bits)) return error;
+    out->size = size;
+    out->stride = stride;
+    return 0;
+}
+
+int32_t CreateSpriteSurface(int32_t size, SpriteSurface* out, int* failedStep) {
+    *out = SpriteSurface{};
+    if (failedStep) *failedStep = SPRITE_STEP_NONE;
+    int32_t stride = Stride(4, size);
+    int32_t error = size < 1 || size > kMaxSize ? EINVAL : Allocate(stride, size, &out->bits);
+    if (error) {
+        if (failedStep) *failedStep = SPRITE_STEP_BITMAP;
+        return error;
+    }
+    out->size = size;
+    out->stride = stride;
+    return 0;
+}
+
+int32_t CreateImageSurface(ImageSurface* out) {
+    *out = ImageSurface{};
+    return Allocate(IMAGE_STRIDE, IMAGE_HEIGHT, &out->bits);
+}
+
+int32_t DeleteGlobeSurface(GlobeSurface* surface) {
+    free(surface->bits);
+    *surface = GlobeSurface{};
+    return 0;
+}
+
+int32_t DeleteSpriteContext(SpriteSurface* sprite) {
+    sprite->context = nullptr;
+    return 0;
+}
+
+int32_t DeleteSpriteBitmap(SpriteSurface* sprite) {
+    free(sprite->bits);
+    *sprite = SpriteSurface{};
+    return 0;
+}
+
+int32_t DeleteImageSurface(ImageSurface* surface) {
+    free(surface->bits);
+    *surface = ImageSurface{};
+    return 0;
+}
+
+void FlushDrawing() {}

@@ -1,0 +1,21 @@
+#include "platform/builtin_images.h"
+
+#include <windows.h>
+
+// The maps are resources of type "IMAGE" in the running program
+// (resources/images.rc). A loaded resource stays mapped for the life of the
+// module, so the pointer needs no release.
+bool BuiltinImageBytes(int id, const uint8_t** data, size_t* size) {
+    const char* name = id == BUILTIN_IMAGE_DAY ? "glday" : id == BUILTIN_IMAGE_NIGHT ? "glnight" : nullptr;
+    if (name == nullptr) return false;
+    HMODULE module = GetModuleHandleA(nullptr);
+    HRSRC found = FindResourceA(module, name, "IMAGE");
+    if (found == nullptr) return false;
+    HGLOBAL loaded = LoadResource(module, found);
+    if (loaded == nullptr) return false;
+    const void* bytes = LockResource(loaded);
+    if (bytes == nullptr) return false;
+    *data = static_cast<const uint8_t*>(bytes);
+    *size = SizeofResource(module, found);
+    return true;
+}
