@@ -229,9 +229,11 @@ bool DecodeWithStb(const uint8_t* data, size_t size, const char* format,
         *reason = std::string(format) + ": " + stbi_failure_reason();
         return false;
     }
-    if (!ImageSizeAcceptable(width, height)) {
+    // stb reports the height of a top-down BMP as stored, negative.
+    int64_t rows = height < 0 ? -int64_t(height) : height;
+    if (!ImageSizeAcceptable(width, rows)) {
         *reason = std::string(format) + ": absurd size " + std::to_string(width) + " x " +
-                  std::to_string(height);
+                  std::to_string(rows);
         return false;
     }
     if (!complete(data, size)) {
@@ -244,7 +246,7 @@ bool DecodeWithStb(const uint8_t* data, size_t size, const char* format,
         *reason = std::string(format) + ": " + stbi_failure_reason();
         return false;
     }
-    bool ok = w == width && h == height;
+    bool ok = w == width && h == rows;
     if (!ok) *reason = std::string(format) + ": size changed while decoding";
     if (ok) ok = AllocatePixels(out, w, h, reason);
     if (ok) std::memcpy(out->rgb.data(), pixels, out->rgb.size());

@@ -403,12 +403,12 @@ TEST(SystemZones, UnknownKeys) {
 TEST(SystemZones, ListIncludesTheBuiltInZones) {
     struct Seen {
         std::vector<std::string> keys;
-        std::string gmtDisplay;
+        std::string indiaDisplay;
     } seen;
     auto each = [](const char* key, const char* display, void* context) {
         Seen* s = static_cast<Seen*>(context);
         s->keys.push_back(key);
-        if (std::strcmp(key, "India Standard Time") == 0) s->gmtDisplay = display;
+        if (std::strcmp(key, "India Standard Time") == 0) s->indiaDisplay = display;
     };
     ASSERT_EQ(ListSystemZones(each, &seen), 0);
     for (size_t i = 0; i < kBuiltInKeyCount - kMayBeAbsent; ++i) {
@@ -416,7 +416,7 @@ TEST(SystemZones, ListIncludesTheBuiltInZones) {
         for (const std::string& k : seen.keys) found = found || k == kBuiltInKeys[i];
         EXPECT_TRUE(found) << kBuiltInKeys[i];
     }
-    EXPECT_NE(seen.gmtDisplay.find("+05:30)"), std::string::npos) << seen.gmtDisplay;
+    EXPECT_NE(seen.indiaDisplay.find("+05:30)"), std::string::npos) << seen.indiaDisplay;
 }
 
 // ---- The local zone ------------------------------------------------------------

@@ -3,11 +3,45 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/lists.h"
 #include "core/settings.h"
+#include "platform/text.h"
+#include "shell/menu_state.h"
+#include "shell/refresh.h"
 #include "macro/macro_state.h"
 #include "tests/fake/recorder.h"
 
+namespace {
+template <typename T>
+void FreeChain(std::atomic<T*>& head) {
+    T* record = head.exchange(nullptr);
+    while (record) {
+        T* next = record->next.load();
+        delete record;
+        record = next;
+    }
+}
+}  // namespace
+
+void ClearLists() {
+    // No render pass runs in these tests, so records may go at once.
+    LockGuard guard(SettingsLock);
+    ReclaimRetiredRecords();
+    FreeChain(GlobeSettings.markList);
+    FreeChain(GlobeSettings.drawList);
+    FreeChain(GlobeSettings.trackList);
+    FreeChain(GlobeSettings.zoneList);
+    for (FontRecord* font = GlobeSettings.fontList.load(); font; font = font->next.load()) DeleteTextFont(font->font);
+    FreeChain(GlobeSettings.fontList);
+    GlobeSettings.currentFont = nullptr;
+    GlobeSettings.markCount = 0;
+    GlobeSettings.clockMarkCount = 0;
+    GlobeSettings.fontCount = 0;
+    GlobeSettings.lineCount = 0;
+}
+
 void ResetGlobe() {
+    ClearLists();
     ResetSettingsRecord();
     ApplyProgramStartDefaults();
     ApplyWindowDefaults(1781000000);
@@ -15,6 +49,9 @@ void ResetGlobe() {
     GlobeSettings.pixelsPerInch = 96;
     macroDepth = 0;
     SetHaltState(0);
+    ResetMenuGroups();
+    Refresh.refreshDue = 0;
+    Refresh.refreshTimerMs = 0;
     ResetRecorder();
 }
 

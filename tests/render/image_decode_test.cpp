@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -187,8 +188,8 @@ TEST(ImageDecode, BadDataFailsCleanly) {
     }
     ASSERT_NE(0u, picture);
     for (size_t at : {size_t(6), picture + 5}) {
-        gifHuge[at] = 0x20, gifHuge[at + 1] = 0x4E;  // 20000
-        gifHuge[at + 2] = 0x20, gifHuge[at + 3] = 0x4E;
+        gifHuge[at] = 0x80, gifHuge[at + 1] = 0x3E;  // 16000
+        gifHuge[at + 2] = 0x80, gifHuge[at + 3] = 0x3E;
     }
 
     struct Case {
@@ -200,7 +201,7 @@ TEST(ImageDecode, BadDataFailsCleanly) {
         {"BMP of 8193 x 8193 (over 64 megapixels)", bmpSized(8193, 8193)},
         {"BMP 0 wide", bmpSized(0, 2)},
         {"JPEG claiming 60000 x 60000", jpegHuge},
-        {"GIF claiming 20000 x 20000", gifHuge},
+        {"GIF claiming 16000 x 16000", gifHuge},
         {"JPEG cut in half", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 2)},
         {"day image cut short", Bytes(day.begin(), day.begin() + day.size() * 6 / 10)},
         {"BMP missing its last row", Bytes(bmp.begin(), bmp.end() - 16)},

@@ -176,9 +176,10 @@ TEST_F(TextOnSprite, WidthGrowsWithTheText) {
 
 TEST_F(TextOnSprite, TextSitsOnItsBaselineInItsColourOnly) {
     const int32_t x = 5, baseline = 30;
-    const char* text = "Hg 09:05";
+    const char* text = "Hg 09";
     TextMeasure m;
     ASSERT_TRUE(MeasureText(font, text, &m));
+    ASSERT_LT(x + m.width, kSize);
     InkBox ink = Draw(x, baseline, text);
     EXPECT_TRUE(ink.strayIndexes.empty());
     ASSERT_GT(ink.pixels, 20);
@@ -189,6 +190,21 @@ TEST_F(TextOnSprite, TextSitsOnItsBaselineInItsColourOnly) {
     EXPECT_LE(ink.left, x + 3);
     EXPECT_LT(ink.right, x + m.width);
     EXPECT_GT(ink.right, x + m.width / 2);
+}
+
+TEST_F(TextOnSprite, TextFollowsXPixelByPixel) {
+    InkBox previous;
+    for (int32_t x = 10; x <= 13; x++) {
+        SCOPED_TRACE(x);
+        memset(sprite.bits, kClear, static_cast<size_t>(sprite.stride) * kSize);
+        InkBox ink = Draw(x, 30, "l|");
+        if (x > 10) {
+            EXPECT_EQ(previous.left + 1, ink.left);
+            EXPECT_EQ(previous.right + 1, ink.right);
+            EXPECT_EQ(previous.pixels, ink.pixels);
+        }
+        previous = ink;
+    }
 }
 
 // The clock's day mark and the degree sign arrive as single Western bytes.
