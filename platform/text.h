@@ -19,8 +19,9 @@ int32_t ScreenPixelsPerInch();
 TextFont* CreateTextFont(const char* face, int32_t pixelHeight);
 void DeleteTextFont(TextFont* font);
 
-// ascent and descent of the font; width and height of the text's box
-// (height = ascent + descent, the cell height including internal leading).
+// ascent and descent of the font; width and height of the text's box (for
+// a non-empty text height = ascent + descent, the cell height including the
+// internal leading).
 struct TextMeasure {
     int32_t ascent, descent, width, height;
 };

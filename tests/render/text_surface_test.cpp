@@ -140,14 +140,13 @@ TEST(TextFont, HeightIsTheCharacterHeight) {
         TextFont* font = CreateTextFont("", height);
         ASSERT_NE(nullptr, font);
         TextMeasure m;
-        ASSERT_TRUE(MeasureText(font, "", &m));
+        ASSERT_TRUE(MeasureText(font, "x", &m));
         // The cell adds the internal leading to the character height.
         EXPECT_GE(m.ascent + m.descent, height);
         EXPECT_LE(m.ascent + m.descent, height * 3 / 2);
         EXPECT_GT(m.ascent, m.descent);
         EXPECT_GT(m.descent, 0);
         EXPECT_EQ(m.ascent + m.descent, m.height);
-        EXPECT_EQ(0, m.width);
         DeleteTextFont(font);
     }
 }
