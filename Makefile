@@ -17,8 +17,8 @@ setup:
 $(NATIVE)/CMakeCache.txt:
 	cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DQV_WINE_TESTS=$(CURDIR)/$(WIN64)/tests/quorvel-tests.exe \
-	  -DQV_ASAN_TESTS=$(CURDIR)/$(ASAN)/tests/quorvel-tests \
-	  -DQV_TSAN_TESTS=$(CURDIR)/$(TSAN)/tests/quorvel-tests
+	  -DQV_ASAN_TESTS=$(CURDIR)/$(ASAN)/tests/quorvel-stress \
+	  -DQV_TSAN_TESTS=$(CURDIR)/$(TSAN)/tests/quorvel-stress
 $(WIN64)/CMakeCache.txt:
 	cmake -S . -B $(WIN64) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
 $(WIN32)/CMakeCache.txt:
@@ -35,8 +35,8 @@ win64: $(WIN64)/CMakeCache.txt
 win32: $(WIN32)/CMakeCache.txt
 	cmake --build $(WIN32) -j $(JOBS)
 sanitizers: $(ASAN)/CMakeCache.txt $(TSAN)/CMakeCache.txt
-	cmake --build $(ASAN) -j $(JOBS) --target quorvel-tests
-	cmake --build $(TSAN) -j $(JOBS) --target quorvel-tests
+	cmake --build $(ASAN) -j $(JOBS) --target quorvel-stress
+	cmake --build $(TSAN) -j $(JOBS) --target quorvel-stress
 
 # The native CTest run is the one summary: it also runs the Windows tests
 # under wine64 and the sanitizer builds' stress tests.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/options.h"
+#include "cli/picture.h"
 #include "cli/startup.h"
 #include "core/clock.h"
 #include "core/messages.h"
@@ -103,6 +104,19 @@ bool RunLine(const std::string& line, Loop& loop) {
     return true;
 }
 
+// As WAIT REDRAW does: ask for a drawing and wait until it has finished.
+// A globe too small to draw never finishes, so the wait has a limit.
+bool WaitForFinishedDrawing(Loop& loop) {
+    RequestRedraw();
+    int64_t deadline = MonotonicMs() + 120000;
+    while (GlobeSettings.drawPending) {
+        if (MonotonicMs() > deadline || GlobeSettings.diameter == 0) return false;
+        if (!PumpOnce(loop)) return false;
+    }
+    SetRefreshTimer(0);  // no refresh may start while the picture is copied
+    return true;
+}
+
 bool ReadLine(std::string& line) {
     line.clear();
     int c;
@@ -150,7 +164,11 @@ int main(int argc, char** argv) {
         while (going && ReadLine(line)) going = runOne(line);
     }
     if (!options.outputFile.empty() && !loop.closeRequested && interrupts.load() == 0) {
-        return WritePicture(options.outputFile) ? 0 : 1;
+        if (!WaitForFinishedDrawing(loop)) {
+            fprintf(stderr, "quorvel-cli: the drawing did not finish; no picture written\n");
+            return 1;
+        }
+        return WriteClientPicture(options.outputFile) ? 0 : 1;
     }
     return 0;
 }

@@ -29,6 +29,4 @@ bool StartHeadless(int32_t width, int32_t height) {
     return true;
 }
 
-bool CanWritePictures() { return false; }
-
-bool WritePicture(const std::string&) { return false; }
+bool CanWritePictures() { return true; }

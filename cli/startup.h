@@ -8,6 +8,5 @@ extern const char kNoRexxText[];
 // size, starts the worker threads and runs the start-up lines.
 bool StartHeadless(int32_t width, int32_t height);
 
-// Whether this build can draw pictures for -o, and writing one.
+// Whether this build can draw pictures for -o.
 bool CanWritePictures();
-bool WritePicture(const std::string& path);

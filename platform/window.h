@@ -14,6 +14,11 @@ void ShowMessageBox(const char* caption, const char* text, int icon);
 // Posts a message to the main window's queue; never blocks.
 void PostToMainWindow(uint32_t message, intptr_t wParam, intptr_t lParam);
 
+// Marks a rectangle of the client area for repainting, without erasing.
+void InvalidateClientArea(int32_t left, int32_t top, int32_t right, int32_t bottom);
+// The error beep (MB_ICONERROR).
+void SoundErrorBeep();
+
 // The menu bar and the popup menu, by command id.
 void SetMenuItemChecked(int id, bool on);
 void SetMenuItemEnabled(int id, bool on);

@@ -1,26 +1,258 @@
+// The RenderThread: sleeps until a redraw is asked for, copies the settings
+// it needs, finds from the differences to its previous pass how much must
+// be drawn, and brings the bitmaps up to date in a fixed order.  Any step
+// may be cut short by a newer request; unfinished work stays flagged.
 #include "render/render_thread.h"
 
+#include <cstring>
+
+#include "core/clock.h"
+#include "core/lists.h"
 #include "core/messages.h"
 #include "core/redraw.h"
 #include "core/settings.h"
+#include "geo/projection.h"
+#include "geo/sun.h"
+#include "platform/console.h"
 #include "platform/sync.h"
 #include "platform/window.h"
+#include "render/bitmaps.h"
+#include "render/landmap.h"
+#include "render/render_state.h"
 
 Event* RenderReadyEvent = NewAutoEvent();
 Event* RenderStartEvent = NewAutoEvent();
 
 namespace {
+const int32_t kImpossible = INT32_MIN;
+}  // namespace
+
+void InitialPassState(PassState& state) {
+    memset(&state.copy, 0, sizeof state.copy);
+    PassInputs& c = state.copy;
+    c.viewLat = c.viewLon = c.userOffset = kImpossible;
+    c.markers = c.labels = c.graphics = c.clocks = 1;
+    c.clockCivil = GlobeSettings.clockCivil;
+    c.clockDay = GlobeSettings.clockDay;
+    c.backIndex = GlobeSettings.circular ? 16 : GlobeSettings.backColor.Get();
+    c.landColor = GlobeSettings.landColor;
+    c.waterColor = GlobeSettings.waterColor;
+    state.work = WorkFlags{true, true, true, false, false, true, 0};
+    state.newGeography = false;
+}
+
+int32_t GlobeSizeFor(int32_t width, int32_t height, bool bars, int32_t backColor, int32_t margin) {
+    int32_t size = width < height ? width : height;
+    if ((bars || backColor != 0) && size == height) size -= 2;
+    if (size > 1023) size = 1023;
+    size -= 2 * (margin * size / 100000);
+    if (size % 2 == 0) size -= 1;
+    return size < 0 ? 0 : size;
+}
+
+namespace {
+struct PassChanges {
+    bool newSize, newBack, moreLon, lessLon, moreLat, lessLat;
+    int32_t size;
+};
+
+// Steps 3 to 12: under SettingsLock, compare and copy.
+PassChanges TakeSnapshot(PassState& state, PassInputs& in) {
+    GlobeSettingsRecord& s = GlobeSettings;
+    PassInputs& c = state.copy;
+    WorkFlags& w = state.work;
+    PassChanges ch{};
+
+    int32_t size = GlobeSizeFor(s.clientWidth, s.clientHeight, s.menuBar || s.titleBar, s.backColor, s.margin);
+    ch.size = size;
+    ch.newSize = size != s.diameter || s.diameter == 0 || !Bitmaps.globe.bits;
+
+    int32_t backIndex = s.circular ? 16 : s.backColor.Get();
+    if (s.spin) {
+        int32_t declination, subSolarLon;
+        SunPosition(s.sunOffset, &declination, &subSolarLon);
+        s.viewLon = subSolarLon;
+    }
+
+    // Meridians: a change that only adds lines is drawn onto the kept sprite.
+    uint8_t lon10 = s.gridLon10, lon15 = s.gridLon15, lon30 = s.gridLon30;
+    if (lon10 != c.gridLon10 || lon15 != c.gridLon15 || lon30 != c.gridLon30) {
+        bool anyNow = lon10 || lon15 || lon30;
+        ch.lessLon = (c.gridLon10 && !lon10) || (c.gridLon15 && !lon15) || (c.gridLon30 && !anyNow);
+        ch.moreLon = !ch.lessLon;
+    }
+    uint8_t lat10 = s.gridLat10, lat15 = s.gridLat15, lat30 = s.gridLat30, lat90 = s.gridLat90;
+    uint8_t polar = s.gridPolar, tropic = s.gridTropic;
+    if (lat10 != c.gridLat10 || lat15 != c.gridLat15 || lat30 != c.gridLat30 || lat90 != c.gridLat90 ||
+        polar != c.gridPolar || tropic != c.gridTropic) {
+        bool any3 = lat10 || lat15 || lat30;
+        ch.lessLat = (c.gridLat10 && !lat10) || (c.gridLat15 && !lat15) || (c.gridLat30 && !any3) ||
+                     (c.gridLat90 && !(any3 || lat90)) || (c.gridPolar && !polar) || (c.gridTropic && !tropic);
+        ch.moreLat = !ch.lessLat;
+    }
+    int32_t gridColor = s.gridColor;
+    if (gridColor != c.gridColor) {
+        if (lon10 || lon15 || lon30) ch.moreLon = true;
+        if (lat10 || lat15 || lat30 || lat90 || polar || tropic) ch.moreLat = true;
+    }
+
+    uint8_t markers = s.markers, labels = s.labels, graphics = s.graphics, clocks = s.clocks;
+    uint8_t clockCivil = s.clockCivil, clockDay = s.clockDay;
+    int32_t markCount = s.markCount, lineCount = s.lineCount;
+    if (ch.lessLon || ch.lessLat || (c.markers && !markers) || (c.labels && !labels) || (c.graphics && !graphics) ||
+        clocks != c.clocks || clockCivil != c.clockCivil || clockDay != c.clockDay ||
+        (s.clockMarkCount > 0 && clocks) || s.graphicsChanged) {
+        w.newSprite = true;
+        s.graphicsChanged = 0;
+    } else {
+        if (ch.moreLon) w.partLon = true;
+        if (ch.moreLat) w.partLat = true;
+        if (markCount != c.markCount || markers != c.markers || labels != c.labels) w.textDue = true;
+        if (graphics != c.graphics || lineCount != c.lineCount) w.graphicsDue = true;
+    }
+    c.gridLon10 = lon10, c.gridLon15 = lon15, c.gridLon30 = lon30;
+    c.gridLat10 = lat10, c.gridLat15 = lat15, c.gridLat30 = lat30, c.gridLat90 = lat90;
+    c.gridPolar = polar, c.gridTropic = tropic, c.gridColor = gridColor;
+    c.markers = markers, c.labels = labels, c.graphics = graphics, c.clocks = clocks;
+    c.markCount = markCount, c.lineCount = lineCount;
+
+    int32_t viewLon = s.viewLon, viewLat = s.viewLat, userOffset = s.userOffset;
+    uint8_t sunlight = s.sunlight, shading = s.shading;
+    int32_t twilight = s.twilight, landColor = s.landColor, waterColor = s.waterColor;
+    uint8_t images[9] = {s.dayImageClassic,   s.dayImageDefault,   s.dayImageFile,
+                         s.nightImageClassic, s.nightImageDefault, s.nightImageFile,
+                         s.nightImageHalfDay, s.nightImageDarkDay, s.nightImageBlack};
+    uint8_t* copies[9] = {&c.dayImageClassic,   &c.dayImageDefault,   &c.dayImageFile,
+                          &c.nightImageClassic, &c.nightImageDefault, &c.nightImageFile,
+                          &c.nightImageHalfDay, &c.nightImageDarkDay, &c.nightImageBlack};
+    bool imagesChanged = false;
+    for (int i = 0; i < 9; ++i) imagesChanged = imagesChanged || images[i] != *copies[i];
+
+    if (ch.newSize || viewLon != c.viewLon || viewLat != c.viewLat || userOffset != c.userOffset ||
+        backIndex != c.backIndex || s.redrawAll) {
+        ch.newBack = backIndex != c.backIndex;
+        w.surfaceDue = true;
+        w.newSprite = true;
+        w.resumeRows = 0;
+        state.newGeography = true;
+        c.viewLon = viewLon;
+        c.viewLat = viewLat;
+        ViewGeometry.centreLon = viewLon;
+        ViewGeometry.centreLat = viewLat;
+        c.backIndex = backIndex;
+        c.userOffset = userOffset;
+        s.redrawAll = 0;
+    } else if (shading != c.shading || sunlight != c.sunlight || twilight != c.twilight || landColor != c.landColor ||
+               waterColor != c.waterColor || imagesChanged || w.partLon || w.partLat || w.textDue || w.graphicsDue) {
+        w.surfaceDue = true;
+        w.resumeRows = 0;
+    }
+    c.sunlight = sunlight, c.shading = shading, c.twilight = twilight;
+    c.landColor = landColor, c.waterColor = waterColor;
+    for (int i = 0; i < 9; ++i) *copies[i] = images[i];
+    c.clockCivil = clockCivil, c.clockDay = clockDay;
+    if (sunlight) w.surfaceDue = true;  // the sun moves
+
+    s.interruptDrawing = 0;
+    in = c;
+    return ch;
+}
+
+void PrintPassTrace(const PassState& state, const PassInputs& in, const PassChanges& ch) {
+    const WorkFlags& w = state.work;
+    ConsolePrintf("DClassic/int/file, NClassic/int/file/etc.: %i%i%i %i%i%i%i%i%i\n", in.dayImageClassic,
+                  in.dayImageDefault, in.dayImageFile, in.nightImageClassic, in.nightImageDefault, in.nightImageFile,
+                  in.nightImageHalfDay, in.nightImageDarkDay, in.nightImageBlack);
+    ConsolePrintf("More lon/lat, less lon/lat: %i%i %i%i\n", ch.moreLon, ch.moreLat, ch.lessLon, ch.lessLat);
+    ConsolePrintf("Newsize/Newsprite/Newgeog, Sun/3-D: %i%i%i %i%i\n", ch.newSize, w.newSprite, state.newGeography,
+                  in.sunlight, in.shading);
+    ConsolePrintf("Partlat/lon/text/graphics/drawn: %i%i%i%i%i\n", w.partLat, w.partLon, w.textDue, w.graphicsDue,
+                  w.surfaceDue);
+}
+
+bool Interrupted() { return GlobeSettings.interruptDrawing != 0; }
+}  // namespace
+
+void RunRenderPass(PassState& state) {
+    GlobeSettingsRecord& s = GlobeSettings;
+    if (s.diag && Interrupted()) ConsolePrintf("Interrupt!\n");
+    WaitForEvent(RedrawEvent, -1);
+
+    PassInputs in;
+    PassChanges ch;
+    {
+        LockGuard guard(SettingsLock);
+        // No walk of the lists is in progress between passes.
+        ReclaimRetiredRecords();
+        ch = TakeSnapshot(state, in);
+    }
+    WorkFlags& w = state.work;
+    if (s.diag) PrintPassTrace(state, in, ch);
+
+    if (ch.newSize) {
+        int32_t radius = (ch.size - 1) / 2;
+        if (radius < 1) {
+            RenderAlert("Globe radius would be zero pixels");
+            s.diameter = 0;
+            return;
+        }
+        s.diameter = 2 * radius + 1;
+        ViewGeometry.radius32 = 32 * radius;
+        Bitmaps.radius = radius;
+        if (s.diag) ConsolePrintf("Newdiam, diameter %i %i\n", ch.size, 2 * radius + 1);
+        BitmapCleanup(false);
+        if (s.diag) ConsolePrintf("New size: all cleared\n");
+    }
+    if (!Bitmaps.globe.bits || !Bitmaps.sprite.bits) {
+        if (!CreateGlobeBitmaps(s.diameter, in.backIndex)) return;
+        w.newSprite = true;
+        w.surfaceDue = true;
+        ch.newBack = false;
+    } else if (ch.newBack) {
+        InvalidateWholeWindow();
+    }
+    if (w.newSprite) {
+        memset(Bitmaps.sprite.bits, 0x77, static_cast<size_t>(Bitmaps.sprite.stride) * Bitmaps.sprite.size);
+        w.partLon = w.partLat = w.textDue = w.graphicsDue = w.surfaceDue = true;
+        w.newSprite = false;
+    }
+    if (Interrupted()) return;
+
+    PrepareSurfaceImages(in, w);
+    if (Interrupted()) return;
+
+    bool drew = false;
+    if (w.partLon || w.partLat) drew = DrawGrid(in, w) || drew;
+    if (w.graphicsDue) drew = DrawGraphics(in, w) || drew;
+    if (w.textDue) drew = DrawMarks(in, w) || drew;
+    if (drew) FlushDrawing();
+    if (Interrupted()) return;
+
+    if (w.surfaceDue) {
+        // The pass itself reports its draw time.
+        if (!SurfacePass(in, &w.resumeRows)) return;
+        w.surfaceDue = false;
+        w.resumeRows = 0;
+        state.newGeography = false;
+    }
+    // The picture is complete, whether or not this pass had to draw: a
+    // request that changed nothing must still end WAIT REDRAW.
+    PostToMainWindow(UM_DRAWDONE, 0, 0);
+}
+
+namespace {
 void RenderThreadBody(void*) {
+    Bitmaps.landPlane = UnpackLandMap();
     SignalEvent(RenderReadyEvent);
     WaitForEvent(RenderStartEvent, -1);
-    while (true) {
-        WaitForEvent(RedrawEvent, -1);
-        {
-            LockGuard guard(SettingsLock);
-            GlobeSettings.interruptDrawing = 0;
-        }
-        PostToMainWindow(UM_DRAWDONE, 0, 0);
+    if (!Bitmaps.landPlane) {
+        PostToMainWindow(UM_NOBITMAP, 0, 0);
+        SoundErrorBeep();
+        return;
     }
+    static PassState state;
+    InitialPassState(state);
+    while (true) RunRenderPass(state);
 }
 }  // namespace
 

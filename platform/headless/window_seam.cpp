@@ -45,6 +45,9 @@ bool TakePostedMessage(PostedMessage* out, int timeoutMs) {
 
 int32_t HeadlessTimerPeriod() { return timerPeriod.load(); }
 
+void InvalidateClientArea(int32_t, int32_t, int32_t, int32_t) {}
+void SoundErrorBeep() {}
+
 void SetMenuItemChecked(int, bool) {}
 void SetMenuItemEnabled(int, bool) {}
 void StartWindowTimer(int periodMs) { timerPeriod.store(periodMs); }

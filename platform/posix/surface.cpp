@@ -30,8 +30,9 @@ int32_t CreateGlobeSurface(int32_t size, GlobeSurface* out) {
 int32_t CreateSpriteSurface(int32_t size, SpriteSurface* out, int* failedStep) {
     *out = SpriteSurface{};
     if (failedStep) *failedStep = SPRITE_STEP_NONE;
-    int32_t stride = Stride(4, size);
-    int32_t error = size < 1 || size > kMaxSize ? EINVAL : Allocate(stride, size, &out->bits);
+    bool possible = size >= 1 && size <= kMaxSize;
+    int32_t stride = possible ? Stride(4, size) : 0;
+    int32_t error = possible ? Allocate(stride, size, &out->bits) : EINVAL;
     if (error) {
         if (failedStep) *failedStep = SPRITE_STEP_BITMAP;
         return error;

@@ -111,6 +111,7 @@ bool Covered(const FT_Bitmap& bitmap, const uint8_t* row, unsigned column) {
 // Sets the sprite pixels the glyph covers; (left, top) is its top-left
 // corner counted from the top of the picture.
 void Blit(SpriteSurface* sprite, const FT_Bitmap& bitmap, int64_t left, int64_t top, uint8_t colour) {
+    if (bitmap.rows == 0 || bitmap.width == 0 || !bitmap.buffer) return;  // a space
     const int64_t size = sprite->size;
     const uint8_t* firstRow = bitmap.buffer;
     if (bitmap.pitch < 0) firstRow -= static_cast<int64_t>(bitmap.pitch) * (bitmap.rows - 1);

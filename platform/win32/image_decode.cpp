@@ -1,12 +1,14 @@
-// Image decoding with the Windows Imaging Component, which reads BMP, GIF,
-// JPEG (and PNG, TIFF ...) from memory into plain RGB pixels.
+// Image decoding with the Windows Imaging Component, which reads BMP, GIF
+// and JPEG from memory into plain pixels.
 #include "platform/image_decode.h"
 
 #include <windows.h>
 #include <objbase.h>
 #include <wincodec.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -41,34 +43,175 @@ std::string Failure(const char* step, HRESULT hr) {
     return text;
 }
 
-// Converts frame 0 to 24-bit RGB. Some WIC versions cannot convert to RGB
-// order, only to BGR; then the bytes are swapped afterwards.
-bool ConvertFrame(WicObjects* wic, bool* swapped, std::string* reason) {
-    HRESULT hr = wic->factory->CreateFormatConverter(&wic->converter);
-    if (FAILED(hr)) {
-        *reason = Failure("CreateFormatConverter", hr);
+uint32_t Le16(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
+}
+
+uint32_t Le32(const uint8_t* p) {
+    return Le16(p) | Le16(p + 2) << 16;
+}
+
+uint32_t Be16(const uint8_t* p) {
+    return uint32_t(p[0]) << 8 | p[1];
+}
+
+// Some WIC decoders decode (and allocate) the whole picture as soon as the
+// decoder is created, before the frame's size can be asked; Wine's JPEG
+// decoder even crashes on a header claiming 60000 x 60000. So the sizes are
+// read from the file's own headers first, and only sane files reach WIC.
+
+bool JpegHeaderSane(const uint8_t* data, size_t size, std::string* reason) {
+    size_t at = 2;
+    while (at + 4 <= size) {
+        if (data[at] != 0xFF) break;
+        uint8_t marker = data[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // no length
+            at += 2;
+            continue;
+        }
+        bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                     marker != 0xCC;
+        if (frame) {
+            if (at + 9 > size) break;
+            uint32_t height = Be16(data + at + 5), width = Be16(data + at + 7);
+            if (ImageSizeAcceptable(width, height)) return true;
+            *reason = "JPEG: absurd size " + std::to_string(width) + " x " + std::to_string(height);
+            return false;
+        }
+        at += 2 + Be16(data + at + 2);
+    }
+    *reason = "JPEG: no frame header";
+    return false;
+}
+
+bool BmpHeaderSane(const uint8_t* data, size_t size, std::string* reason) {
+    int64_t width, height;
+    if (size >= 22 && Le32(data + 14) == 12) {
+        width = Le16(data + 18);
+        height = Le16(data + 20);
+    } else if (size >= 26) {
+        width = int32_t(Le32(data + 18));
+        height = int32_t(Le32(data + 22));
+    } else {
+        *reason = "BMP: no header";
         return false;
     }
-    const WICPixelFormatGUID* formats[2] = {&GUID_WICPixelFormat24bppRGB,
-                                            &GUID_WICPixelFormat24bppBGR};
-    for (int i = 0; i < 2; ++i) {
-        hr = wic->converter->Initialize(wic->frame, *formats[i], WICBitmapDitherTypeNone, nullptr,
-                                        0.0, WICBitmapPaletteTypeCustom);
-        if (SUCCEEDED(hr)) {
-            *swapped = i == 1;
-            return true;
+    if (height < 0) height = -height;  // stored top-down
+    if (ImageSizeAcceptable(width, height)) return true;
+    *reason = "BMP: absurd size " + std::to_string(width) + " x " + std::to_string(height);
+    return false;
+}
+
+bool SkipGifSubBlocks(const uint8_t* data, size_t size, size_t* at) {
+    for (;;) {
+        if (*at >= size) return false;
+        uint8_t length = data[(*at)++];
+        if (length == 0) return true;
+        *at += length;
+    }
+}
+
+// The screen and every picture in the file: a GIF decoder may read them all.
+bool GifHeaderSane(const uint8_t* data, size_t size, std::string* reason) {
+    if (size < 13) {
+        *reason = "GIF: no header";
+        return false;
+    }
+    int64_t width = Le16(data + 6), height = Le16(data + 8);
+    bool sane = ImageSizeAcceptable(width, height);
+    size_t at = 13;
+    if (data[10] & 0x80) at += size_t(3) << ((data[10] & 7) + 1);
+    int pictures = 0;
+    while (sane && at < size && data[at] != 0x3B) {
+        uint8_t block = data[at++];
+        if (block == 0x21) {
+            ++at;  // extension label
+            if (!SkipGifSubBlocks(data, size, &at)) break;
+        } else if (block == 0x2C && at + 10 <= size) {
+            width = Le16(data + at + 4);
+            height = Le16(data + at + 6);
+            sane = ImageSizeAcceptable(width, height);
+            uint8_t flags = data[at + 8];
+            at += 10;  // descriptor and LZW minimum code size
+            if (flags & 0x80) at += size_t(3) << ((flags & 7) + 1);
+            if (!SkipGifSubBlocks(data, size, &at)) break;
+            ++pictures;
+        } else {
+            break;
         }
     }
-    *reason = Failure("format conversion", hr);
+    if (!sane) {
+        *reason = "GIF: absurd size " + std::to_string(width) + " x " + std::to_string(height);
+        return false;
+    }
+    if (pictures == 0) {
+        *reason = "GIF: no complete picture";
+        return false;
+    }
+    return true;
+}
+
+bool StartsWith(const uint8_t* data, size_t size, const char* magic, size_t length) {
+    return size >= length && std::memcmp(data, magic, length) == 0;
+}
+
+bool HeaderSane(const uint8_t* data, size_t size, std::string* reason) {
+    if (StartsWith(data, size, "\xFF\xD8\xFF", 3)) return JpegHeaderSane(data, size, reason);
+    if (StartsWith(data, size, "BM", 2)) return BmpHeaderSane(data, size, reason);
+    if (StartsWith(data, size, "GIF87a", 6) || StartsWith(data, size, "GIF89a", 6)) {
+        return GifHeaderSane(data, size, reason);
+    }
+    *reason = "not a BMP, GIF or JPEG image";
     return false;
+}
+
+// Pixels are fetched in strips, so a 4-byte intermediate format never needs
+// a second picture-sized buffer.
+const UINT STRIP_ROWS = 64;
+
+// Converts frame 0 to 24-bit BGR, or else 32-bit BGRA (the one conversion
+// every WIC version offers from every format), and stores it as RGB.
+HRESULT CopyConverted(WicObjects* wic, const WICPixelFormatGUID& format, UINT pixelBytes,
+                      UINT width, UINT height, uint8_t* rgb) {
+    ReleaseOne(&wic->converter);
+    HRESULT hr = wic->factory->CreateFormatConverter(&wic->converter);
+    if (FAILED(hr)) return hr;
+    hr = wic->converter->Initialize(wic->frame, format, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                    WICBitmapPaletteTypeCustom);
+    if (FAILED(hr)) return hr;
+    std::vector<uint8_t> strip;
+    try {
+        if (pixelBytes != 3) strip.resize(size_t(width) * pixelBytes * STRIP_ROWS);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    // Within the size limits a strip is at most 4 MiB: the sizes fit a UINT.
+    UINT stride = width * pixelBytes;
+    for (UINT y = 0; y < height; y += STRIP_ROWS) {
+        UINT rows = std::min(STRIP_ROWS, height - y);
+        WICRect rect = {0, INT(y), INT(width), INT(rows)};
+        uint8_t* target = rgb + size_t(y) * width * 3;
+        uint8_t* buffer = pixelBytes == 3 ? target : strip.data();
+        hr = wic->converter->CopyPixels(&rect, stride, stride * rows, buffer);
+        if (FAILED(hr)) return hr;
+        size_t pixels = size_t(width) * rows;
+        for (size_t i = 0; i < pixels; ++i) {
+            const uint8_t* bgr = buffer + i * pixelBytes;
+            uint8_t blue = bgr[0], green = bgr[1], red = bgr[2];
+            target[i * 3] = red;
+            target[i * 3 + 1] = green;
+            target[i * 3 + 2] = blue;
+        }
+    }
+    return S_OK;
 }
 
 bool DecodeWithWic(WicObjects* wic, const uint8_t* data, size_t size, DecodedImage* out,
                    std::string* reason) {
-    if (size > 0x7FFFFFFF) {
-        *reason = "file too large";
-        return false;
-    }
     HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                   IID_IWICImagingFactory, reinterpret_cast<void**>(&wic->factory));
     if (FAILED(hr)) {
@@ -88,7 +231,7 @@ bool DecodeWithWic(WicObjects* wic, const uint8_t* data, size_t size, DecodedIma
     hr = wic->factory->CreateDecoderFromStream(wic->stream, nullptr, WICDecodeMetadataCacheOnDemand,
                                                &wic->decoder);
     if (FAILED(hr)) {
-        *reason = Failure("recognising the image", hr);
+        *reason = Failure("reading the image", hr);
         return false;
     }
     hr = wic->decoder->GetFrame(0, &wic->frame);
@@ -106,23 +249,19 @@ bool DecodeWithWic(WicObjects* wic, const uint8_t* data, size_t size, DecodedIma
         *reason = "absurd size " + std::to_string(width) + " x " + std::to_string(height);
         return false;
     }
-    bool swapped = false;
-    if (!ConvertFrame(wic, &swapped, reason)) return false;
     try {
         out->rgb.resize(size_t(width) * height * 3);
     } catch (const std::bad_alloc&) {
         *reason = "no memory for the pixels";
         return false;
     }
-    // Within the limits above a stride is at most 49152 bytes and the
-    // buffer at most 192 MiB, so both fit the UINT parameters.
-    hr = wic->converter->CopyPixels(nullptr, width * 3, UINT(out->rgb.size()), out->rgb.data());
+    hr = CopyConverted(wic, GUID_WICPixelFormat24bppBGR, 3, width, height, out->rgb.data());
+    if (FAILED(hr)) {
+        hr = CopyConverted(wic, GUID_WICPixelFormat32bppBGRA, 4, width, height, out->rgb.data());
+    }
     if (FAILED(hr)) {
         *reason = Failure("decoding the pixels", hr);
         return false;
-    }
-    if (swapped) {
-        for (size_t i = 0; i < out->rgb.size(); i += 3) std::swap(out->rgb[i], out->rgb[i + 2]);
     }
     out->width = int32_t(width);
     out->height = int32_t(height);
@@ -138,6 +277,11 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* out, std::strin
         *reason = "no data";
         return false;
     }
+    if (size > 0x7FFFFFFF) {
+        *reason = "file too large";
+        return false;
+    }
+    if (!HeaderSane(data, size, reason)) return false;
     // The render thread may or may not have joined COM, and in either
     // apartment. Joining again just counts up (S_FALSE) and must be undone;
     // a thread already in the other apartment (RPC_E_CHANGED_MODE) can use

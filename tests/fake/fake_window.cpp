@@ -10,6 +10,7 @@ std::map<int, bool> checks;
 std::map<int, bool> enables;
 int32_t timerPeriod = 0;
 std::string title;
+std::vector<RecordedRect> invalidated;
 }  // namespace
 
 void ShowMessageBox(const char* caption, const char* text, int icon) {
@@ -21,6 +22,13 @@ void PostToMainWindow(uint32_t message, intptr_t wParam, intptr_t lParam) {
     LockGuard guard(recordLock);
     posts.push_back(RecordedPost{message, wParam, lParam});
 }
+
+void InvalidateClientArea(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    LockGuard guard(recordLock);
+    invalidated.push_back(RecordedRect{left, top, right, bottom});
+}
+
+void SoundErrorBeep() {}
 
 void SetMenuItemChecked(int id, bool on) {
     LockGuard guard(recordLock);
@@ -83,6 +91,13 @@ int32_t WindowTimerPeriod() {
     return timerPeriod;
 }
 
+std::vector<RecordedRect> TakeInvalidated() {
+    LockGuard guard(recordLock);
+    std::vector<RecordedRect> taken;
+    taken.swap(invalidated);
+    return taken;
+}
+
 std::string WindowTitle() {
     LockGuard guard(recordLock);
     return title;
@@ -97,4 +112,5 @@ void ResetRecorder() {
     enables.clear();
     timerPeriod = 0;
     title.clear();
+    invalidated.clear();
 }

@@ -20,7 +20,13 @@ struct RecordedPost {
     intptr_t lParam;
 };
 
+struct RecordedRect {
+    int32_t left, top, right, bottom;
+};
+
 std::vector<RecordedBox> TakeBoxes();
+// The client rectangles invalidated since the last call.
+std::vector<RecordedRect> TakeInvalidated();
 std::vector<RecordedPost> TakePosts();
 // Menu items by id: checked and enabled states as last set (absent: never set).
 std::map<int, bool> MenuChecks();
