@@ -17,6 +17,7 @@
 #include "macro/command_thread.h"
 #include "platform/console.h"
 #include "platform/headless/message_queue.h"
+#include "render/render_state.h"
 #include "shell/command_handoff.h"
 #include "shell/refresh.h"
 
@@ -34,6 +35,7 @@ void OnInterrupt(int) {
 }
 
 struct Loop {
+    int alerts = 0;
     bool closeRequested = false;
     bool commandDone = false;
     int rc = 0;
@@ -63,6 +65,16 @@ void Dispatch(const PostedMessage& m, Loop& loop) {
         break;
     case UM_NOREXX:
         ConsolePrintf("[Rexx for Windows not found] %s\n", kNoRexxText);
+        break;
+    case UM_ALERT:
+        ++loop.alerts;
+        ConsolePrintf("[Error drawing globe...] Sorry, unable to draw the globe as requested:\n%s\n\nTry a different image?\n",
+                      PendingAlertText());
+        alertPending = 0;
+        break;
+    case UM_NOBITMAP:
+        ConsolePrintf("[Quorvel] Sorry, could not create world bitmap\n");
+        loop.closeRequested = true;
         break;
     case MSG_CLOSE:
         loop.closeRequested = true;
@@ -110,7 +122,8 @@ bool WaitForFinishedDrawing(Loop& loop) {
     RequestRedraw();
     int64_t deadline = MonotonicMs() + 120000;
     while (GlobeSettings.drawPending) {
-        if (MonotonicMs() > deadline || GlobeSettings.diameter == 0) return false;
+        // A globe too small to have a radius is never drawn; its alert says so.
+        if (MonotonicMs() > deadline || (loop.alerts > 0 && GlobeSettings.diameter == 0)) return false;
         if (!PumpOnce(loop)) return false;
     }
     SetRefreshTimer(0);  // no refresh may start while the picture is copied

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/settings.h"
 #include "macro/command_thread.h"
+#include "macro/rexx_host.h"
 #include "render/render_thread.h"
 #include "platform/sync.h"
 #include "platform/text.h"
@@ -15,6 +16,7 @@ const char kNoRexxText[] =
 
 bool StartHeadless(int32_t width, int32_t height) {
     ApplyProgramStartDefaults();
+    LoadRexx();
     if (!StartRenderThread() || !StartCommandThread()) return false;
     {
         LockGuard guard(SettingsLock);

@@ -27,7 +27,7 @@ int ZoneListWhenDiag(Command& command);
 const CommandEntry kCommands[] = {
     {"GMOVE", GMoveCommand},       {"GLINE", GLineCommand},     {"GERASE", GEraseCommand},
     {"MARK", MarkCommand},         {"MARKDELETE", MarkDeleteCommand},
-    {"FONT", FontCommand},         {"SET", SetCommand},
+    {"FONT", FontCommand},         {"EXTRACT", ExtractCommand}, {"SET", SetCommand},
     {"Q", QueryCommand},           {"QUERY", QueryCommand},     {"REDRAW", RedrawCommand},
     {"MACRO", MacroCommand},       {"MESSAGE", MessageCommand}, {"TEST", TestCommand},
     {"WAIT", WaitCommand},         {"CLOSE", CloseCommand},     {"EXIT", CloseCommand},

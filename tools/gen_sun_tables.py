@@ -126,18 +126,20 @@ R2 = [
 R3 = [(145, 4.273, 6283.076), (7, 3.92, 12566.15)]
 R4 = [(4, 2.56, 6283.08)]
 
-# Rows where the values the program has always used differ from this
-# ephemeris.  Only the two days of 1991 do; both lie about 0.6 and 1.3 s
-# below the computed value, more than a rounding step, so they are kept as
-# they were rather than recomputed.
+# The two days of 1991 keep the program's reference values of the equation
+# of time, which lie further from this ephemeris than a rounding step.
 EOT_OVERRIDES = {
-    365: (-190, "1991-01-01: ephemeris -189.40 s, rounds to -189"),
-    366: (-219, "1991-01-02: ephemeris -217.69 s, rounds to -218"),
+    # Row 365, 1991-01-01: the ephemeris gives -189.40 s, which rounds to
+    # -189; the row holds -190.
+    365: -190,
+    # Row 366, 1991-01-02: the ephemeris gives -217.69 s, which rounds to
+    # -218; the row holds -219.
+    366: -219,
 }
 
-# The June solstice entry holds the obliquity itself (23.443 degrees), so that
-# the sun reaches exactly the latitude of the tropic drawn on the grid; the
-# ephemeris gives 23 deg 26.5' at 00:00 UTC, which is 23433 or 23450.
+# Row 172, the June solstice, holds the obliquity itself (23.443 degrees), so
+# that the sun reaches exactly the latitude of the tropic drawn on the grid;
+# the ephemeris gives 1406.50' at 00:00 UTC, which rounds to 23450.
 DECLINATION_SOLSTICE_DAY = 172
 DECLINATION_SOLSTICE = 23443
 
@@ -216,7 +218,7 @@ def Tables():
         eot.append(RoundHalfAway(e))
         arcmin = RoundHalfAway(d * 60.0)
         dec.append(RoundHalfAway(arcmin * 1000.0 / 60.0))
-    for day, (seconds, _) in EOT_OVERRIDES.items():
+    for day, seconds in EOT_OVERRIDES.items():
         eot[day] = seconds
     dec[DECLINATION_SOLSTICE_DAY] = DECLINATION_SOLSTICE
     return eot, dec

@@ -12,11 +12,6 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_BMP
@@ -26,7 +21,6 @@
 #define STBI_NO_HDR
 #define STBI_MAX_DIMENSIONS IMAGE_MAX_SIDE
 #include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace {
 

@@ -6,8 +6,14 @@
 // (resources/images.rc). A loaded resource stays mapped for the life of the
 // module, so the pointer needs no release.
 bool BuiltinImageBytes(int id, const uint8_t** data, size_t* size) {
-    const char* name = id == BUILTIN_IMAGE_DAY ? "glday" : id == BUILTIN_IMAGE_NIGHT ? "glnight" : nullptr;
-    if (name == nullptr) return false;
+    const char* name;
+    if (id == BUILTIN_IMAGE_DAY) {
+        name = "glday";
+    } else if (id == BUILTIN_IMAGE_NIGHT) {
+        name = "glnight";
+    } else {
+        return false;
+    }
     HMODULE module = GetModuleHandleA(nullptr);
     HRSRC found = FindResourceA(module, name, "IMAGE");
     if (found == nullptr) return false;

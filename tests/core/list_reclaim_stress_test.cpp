@@ -16,8 +16,10 @@ struct StressState {
     std::atomic<bool> stop{false};
     std::atomic<int> passes{0};
     std::atomic<int64_t> checksum{0};
-    Event* walkerDone = NewAutoEvent();
 };
+
+// Events live for the whole run, as the program's own do.
+Event* walkerDone = NewAutoEvent();
 
 // One render pass as the RenderThread makes it: reclaim under the lock at
 // the start, then walk every list without it.
@@ -42,7 +44,7 @@ void WalkerBody(void* argument) {
         state.checksum += sum;
         ++state.passes;
     }
-    SignalEvent(state.walkerDone);
+    SignalEvent(walkerDone);
 }
 
 TEST(ListConcurrency, UnlinkedRecordsOutliveEveryWalk) {
@@ -58,7 +60,7 @@ TEST(ListConcurrency, UnlinkedRecordsOutliveEveryWalk) {
         for (const char* command : commands) ExecuteCommand(command);
     }
     state.stop = true;
-    ASSERT_TRUE(WaitForEvent(state.walkerDone, 60000));
+    ASSERT_TRUE(WaitForEvent(walkerDone, 60000));
     EXPECT_GT(state.passes.load(), 0);
     EXPECT_EQ(GlobeSettings.markCount, 0);
     EXPECT_EQ(GlobeSettings.clockMarkCount, 0);

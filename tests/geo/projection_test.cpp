@@ -125,7 +125,7 @@ TEST_F(ProjectionTest, PixelsOffTheGlobe) {
         {101, 150, 49, -1}, {101, 150, 151, -1},  // above and below it
         {101, 100, 50, -2}, {101, 200, 150, -2},  // corners outside the disc
         {101, 100, 100, 0}, {101, 200, 100, 0},   // the rim counts as inside
-        {101, 199, 140, 0},                       // 49^2 + 10^2 > R^2 but <= R(R+1)
+        {101, 199, 90, 0},                        // 49^2 + 10^2 > R^2 but <= R(R+1)
         {101, 150, 50, 0},  {101, 150, 150, 0},
     };
     for (const Case& c : cases) {

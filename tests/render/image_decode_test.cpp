@@ -156,9 +156,11 @@ TEST(ImageDecode, JpegDecodesBaselineAndProgressive) {
 
 TEST(ImageDecode, BadDataFailsCleanly) {
     Bytes jpeg = ReadFixture("quadrants-16x16.jpg");
+    Bytes progressive = ReadFixture("quadrants-16x16-progressive.jpg");
     Bytes gif = ReadFixture("colours-4x2.gif");
     Bytes day = BuiltinBytes(BUILTIN_IMAGE_DAY);
     ASSERT_FALSE(jpeg.empty());
+    ASSERT_FALSE(progressive.empty());
     ASSERT_FALSE(gif.empty());
     ASSERT_FALSE(day.empty());
     Bytes bmp = MakeBmp(4, 2, COLOURS_4X2, false);
@@ -202,7 +204,9 @@ TEST(ImageDecode, BadDataFailsCleanly) {
         {"BMP 0 wide", bmpSized(0, 2)},
         {"JPEG claiming 60000 x 60000", jpegHuge},
         {"GIF claiming 16000 x 16000", gifHuge},
-        {"JPEG cut in half", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 2)},
+        {"JPEG cut inside its picture data", Bytes(jpeg.begin(), jpeg.end() - 12)},
+        {"progressive JPEG cut in its last scan",
+         Bytes(progressive.begin(), progressive.end() - 12)},
         {"day image cut short", Bytes(day.begin(), day.begin() + day.size() * 6 / 10)},
         {"BMP missing its last row", Bytes(bmp.begin(), bmp.end() - 16)},
         {"GIF missing its data", Bytes(gif.begin(), gif.end() - 12)},

@@ -1,0 +1,662 @@
+// The globe surface: every pixel of the disc mixed from the day and the
+// night image by the sun's elevation there, the overlays of the sprite on
+// top, the background around.  This is the program's hot loop (up to about
+// 820,000 disc pixels a pass, again every refresh while the sun is shown),
+// so it is written for speed; the pictures it makes must nonetheless stay
+// exactly those of the straightforward algorithm, which the tests keep as a
+// reference and compare against bit for bit.
+//
+// Where the time goes, and what is done about it:
+// - LSQRT starts from its previous result, which makes every result depend
+//   on the order of all calls before it.  The calls (half width and row
+//   radius per row; z, and in a tilted view the distance from the axis, for
+//   each pixel of the left half) are therefore made in exactly the order of
+//   the plain algorithm, with exactly the same arguments.  In a tilted view
+//   z and the axis distance alternate, so each call starts far from its
+//   root and iterates three or four times: this dependent chain of
+//   divisions is the floor of the pass's cost.  Root() below repeats
+//   LSQRT's iteration step for step but decides the last step without a
+//   division and keeps the start value in a register.
+// - Divisions by values fixed for the pass (RR, R32) become multiplications
+//   by an exact reciprocal; the divisions by constants are left to the
+//   compiler, which does the same.
+// - The right half of a row is the mirror of the left: z, the axis distance
+//   and the latitude come from caches (as the algorithm has it), and so does
+//   the longitude relative to the view centre, which is the left one negated.
+// - The inner loop is compiled once for each combination of the pass's
+//   fixed choices (tilt, light, day and night source), so no pixel tests a
+//   setting.
+// - LACOS is looked up in its table inline; only the out-of-range calls go
+//   to the real function, which owns the warning line.
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/palette.h"
+#include "core/settings.h"
+#include "core/values.h"
+#include "geo/projection.h"
+#include "geo/sun.h"
+#include "geo/trig.h"
+#include "platform/console.h"
+#include "render/image_lookup.h"
+#include "render/landmap.h"
+#include "render/render_state.h"
+
+namespace {
+
+// The largest radius the caches hold; the RenderThread caps the globe at
+// 1023 pixels.
+const int32_t kMaxRadius = 511;
+
+// ---------------------------------------------------------------------------
+// Arithmetic
+
+// Exact truncating division by a positive divisor fixed for the pass, for
+// any int32 dividend.  With 2^f <= d < 2^(f+1), shift = 32 + f and
+// multiplier = floor(2^shift / d) + 1 <= 2^32 + 1, the product of a
+// magnitude below 2^31 and the multiplier fits in 64 bits, and the
+// multiplier's excess (at most d) times the magnitude stays below
+// 2^shift, which is what keeps every quotient exact.
+struct ExactDivisor {
+    uint64_t multiplier;
+    uint32_t shift;
+};
+
+ExactDivisor MakeDivisor(int32_t d) {
+    uint32_t floorLog = 0;
+    while ((2u << floorLog) <= static_cast<uint32_t>(d)) ++floorLog;
+    const uint32_t shift = 32 + floorLog;
+    return ExactDivisor{((uint64_t{1} << shift) / static_cast<uint64_t>(d)) + 1, shift};
+}
+
+inline int32_t Divide(int32_t n, const ExactDivisor& divisor) {
+    const uint32_t magnitude = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+    const int32_t q = static_cast<int32_t>((magnitude * divisor.multiplier) >> divisor.shift);
+    return n < 0 ? -q : q;
+}
+
+// LSQRT, step for step, with its start value held by the caller.  One
+// Newton step from x gives y = x + floor((n - x^2) / 2x), and LSQRT stops
+// as soon as |y - x| < 2, that is when -2x <= n - x^2 < 4x; in that case y
+// follows from the same comparisons, and the division LSQRT makes for its
+// last step is saved.  Every other step divides exactly as LSQRT does.
+int32_t Root(int32_t n, int32_t& start) {
+    if (n <= 8) return n <= 0 ? 0 : n <= 3 ? 1 : 2;
+    int32_t x = start > 0 ? start : 300;
+    for (;;) {
+        const int64_t wide = x;
+        const int64_t gap = n - wide * wide;
+        if (gap >= -2 * wide && gap < 4 * wide) {
+            const int32_t y = x + (gap < 0 ? -1 : gap < 2 * wide ? 0 : 1);
+            start = y;
+            return y;
+        }
+        const uint32_t sum = static_cast<uint32_t>(n / x) + static_cast<uint32_t>(x);
+        x = static_cast<int32_t>(sum / 2);
+    }
+}
+
+// Why LSQRT need not be iterated per pixel.  Let f = floor(sqrt(n)), n > 8.
+// The steps of Root stop at an x with x^2 - 2x <= n < x^2 + 4x, and every
+// x reached after the first step is at least f; the x that satisfy this are
+// f - 1 (when n <= (f+1)^2 - 5), f, f + 1 and f + 2 (only when n =
+// (f+1)^2 - 1), whose results are f, f (or f + 1 when n = (f+1)^2 - 1), f
+// and f + 1.  So LSQRT(n) is exactly floor(sqrt(n)) whatever its start
+// value, unless n + 1 is a perfect square; only then does the start decide
+// between f and f + 1.  The pass therefore takes floor(sqrt(n)) from a table,
+// runs Root for the rare ambiguous n, and carries the start value along as
+// LSQRT would have left it.  This turns the chain of dependent divisions
+// (three or four per call in a tilted view, where z and the axis distance
+// alternate) into independent look-ups.
+//
+// A table entry: the root, or one of two marks.
+enum : uint16_t {
+    kRootMask = 0x3FFF,    // roots stay below 16384 (R <= 511)
+    kKeepsStart = 0x4000,  // n <= 8: LSQRT answers without touching its start
+    kAmbiguous = 0x8000,   // n + 1 is a square: Root must decide
+};
+
+uint16_t RootEntry(int64_t n, int64_t root) {
+    if (n <= 8) return static_cast<uint16_t>(root | kKeepsStart);
+    if ((root + 1) * (root + 1) == n + 1) return kAmbiguous;
+    return static_cast<uint16_t>(root);
+}
+
+inline int32_t RootFrom(uint16_t entry, int32_t n, int32_t& start) {
+    if (entry & kAmbiguous) return Root(n, start);
+    const int32_t root = entry & kRootMask;
+    if (!(entry & kKeepsStart)) start = root;
+    return root;
+}
+
+// LSQRT(1024 k) for k = 0..RR, the z of every pixel: z32 =
+// LSQRT((RR - y^2 - x^2) * 1024).  It depends on k alone, so it is made
+// once (and grown when a larger globe needs more).
+std::vector<uint16_t> zRoots;
+
+void PrepareZRoots(int32_t RR) {
+    const int64_t have = static_cast<int64_t>(zRoots.size());
+    if (have > RR) return;
+    zRoots.resize(static_cast<size_t>(RR) + 1);
+    int64_t root = 0;
+    for (int64_t k = have; k <= RR; ++k) {
+        while ((root + 1) * (root + 1) <= 1024 * k) ++root;
+        zRoots[static_cast<size_t>(k)] = RootEntry(1024 * k, root);
+    }
+}
+
+// LSQRT(1024 RR - p^2) for |p| = 0..kAxisEntries - 1, the distance from the
+// polar axis in a tilted view.  |p| stays below R32 + 2 <= 16370; the last
+// entries are those of n <= 0.
+const int32_t kAxisEntries = 16400;
+uint16_t axisRoots[kAxisEntries];
+int32_t axisRootsFor = -1;  // the RR the table holds
+
+void PrepareAxisRoots(int32_t RR) {
+    if (axisRootsFor == RR) return;
+    const int64_t full = 1024 * static_cast<int64_t>(RR);
+    int64_t root = 0;
+    while ((root + 1) * (root + 1) <= full) ++root;
+    for (int64_t p = 0; p < kAxisEntries; ++p) {
+        const int64_t n = full - p * p;
+        while (root > 0 && root * root > n) --root;
+        axisRoots[p] = RootEntry(n, n <= 0 ? 0 : root);
+    }
+    axisRootsFor = RR;
+}
+
+// LACOS from its table; the rare argument outside -1000..1000 goes to the
+// real LACOS, which writes the warning line once a run.
+inline int32_t Acos(int32_t v) {
+    if (v >= 0 && v <= 1000) return 2 * ACOSTAB[v];
+    if (v < 0 && v >= -1000) return 180000 - 2 * ACOSTAB[-v];
+    return LACOS(v);
+}
+
+// ---------------------------------------------------------------------------
+// The pass
+
+enum class Light { None, Shade, Sun };  // Shade: a light, but no night side
+enum class Day { Classic, Image };
+enum class Night { None, Image, Black, Classic, HalfDay, DarkDay };
+
+struct Rgb {
+    int32_t blue, green, red;
+};
+
+struct Weight {
+    int32_t day, night;  // out of 256, indexed by LIGHTCOS / 4 + 256
+};
+
+// A relative longitude no pixel has: the left pixel was under an overlay
+// and the right one must work its longitude out itself.
+const int32_t kNoLongitude = INT32_MIN;
+
+// What stays fixed for the whole pass.
+struct Pass {
+    int32_t R, RR, R32;
+    int32_t lx, ly, lz;
+    int32_t cL, sL;
+    int32_t viewLon;
+    ExactDivisor byRR, byR32;
+    Rgb land, water, back;
+    const uint8_t* dayBits;
+    const uint8_t* nightBits;
+    const unsigned char* plane;
+    Weight weights[514];
+};
+
+// The row of the disc being drawn.
+struct Row {
+    int32_t y, hw;
+    int32_t rest;          // RR - y^2
+    int32_t r, lat;        // untilted view: the same for the whole row
+    uint8_t* globe;        // memory row y + R
+    const uint8_t* sprite;
+};
+
+// The per-column caches of the algorithm.  Static rather than on the
+// stack: the RenderThread runs on a 32 KB stack, and only it draws.
+struct Caches {
+    int32_t z[kMaxRadius + 1];
+    int32_t r[kMaxRadius + 1];
+    int32_t lat[kMaxRadius + 1];
+    int32_t relLon[kMaxRadius + 1];
+};
+Pass pass;
+Caches caches;
+
+int32_t outOfRangeCount = 0;  // LIGHTCOS outside -1024..1024, over the run
+
+inline void Put(uint8_t* pixel, const Rgb& colour) {
+    pixel[0] = static_cast<uint8_t>(colour.blue);
+    pixel[1] = static_cast<uint8_t>(colour.green);
+    pixel[2] = static_cast<uint8_t>(colour.red);
+}
+
+inline void PutPalette(uint8_t* pixel, int index) {
+    const PaletteEntry& entry = Palette[index];
+    pixel[0] = entry.blue;
+    pixel[1] = entry.green;
+    pixel[2] = entry.red;
+}
+
+inline int SpriteIndex(const uint8_t* spriteRow, int32_t column) {
+    const uint8_t pair = spriteRow[column >> 1];
+    return (column & 1) ? pair & 0x0F : pair >> 4;
+}
+
+// Rounding at the rim can push LIGHTCOS just past +-1024.
+#if defined(__GNUC__)
+__attribute__((noinline, cold))
+#endif
+int32_t ClampLightCos(int32_t lightCos, int32_t x, int32_t y, int32_t z32) {
+    if (GlobeSettings.diag) {
+        ++outOfRangeCount;
+        if (outOfRangeCount <= 10) ConsolePrintf("Out of range LIGHTCOS: %i\n", lightCos);
+        if (outOfRangeCount == 10) ConsolePrintf("*** 10+ Out of range LIGHTCOS ***\n");
+        if (outOfRangeCount < 5) {
+            ConsolePrintf("x, y: %i %i\n", x, y);
+            ConsolePrintf("x32, y32, z32: %i %i %i\n", 32 * x, 32 * y, z32);
+            ConsolePrintf("r, r2, r2x: %i %li %li\n", pass.R, static_cast<long>(pass.R * pass.R),
+                          static_cast<long>(pass.RR));
+            ConsolePrintf("lx, ly, lz: %li %li %li\n", static_cast<long>(pass.lx), static_cast<long>(pass.ly),
+                          static_cast<long>(pass.lz));
+        }
+    }
+    return lightCos > 1024 ? 1024 : -1024;
+}
+
+// The pixel's weights for the day and the night image.  Computed for every
+// disc pixel, overlays included, so that the diagnostics match.
+template <Light L>
+inline Weight Weigh(int32_t x, int32_t y, int32_t lightY, int32_t z32) {
+    if (L == Light::None) return Weight{256, 0};
+    int32_t lightCos = Divide(pass.lx * (32 * x) + lightY + pass.lz * z32, pass.byRR);
+    if (lightCos > 1024 || lightCos < -1024) lightCos = ClampLightCos(lightCos, x, y, z32);
+    return pass.weights[lightCos / 4 + 256];
+}
+
+// The longitude relative to the view centre of a left-half pixel (or of a
+// right-half one whose mirror was not computed).
+template <bool Tilted>
+inline int32_t RelativeLongitude(int32_t x32, int32_t zr, int32_t r) {
+    if (r == 0) return 0;
+    if (Tilted && std::abs(zr) < std::abs(x32 * 1000)) {
+        const int32_t lon = Acos(zr / r);
+        return x32 < 0 ? -lon : lon;
+    }
+    int32_t lon = 90000 - Acos(x32 * 1000 / r);
+    if (Tilted && zr < 0) {
+        lon = 180000 - lon;
+        if (lon > 180000) lon -= 360000;
+    }
+    return lon;
+}
+
+// The right pixel's relative longitude from its mirror on the left.  The
+// quotients of the mirror are the same up to the sign (division truncates
+// toward zero), LACOS(-v) = 180000 - LACOS(v), and so the result is the left
+// one negated, except that 180000 (straight behind the axis) stays.
+inline int32_t MirrorLongitude(int32_t left) { return left == 180000 ? left : -left; }
+
+inline int32_t AbsoluteLongitude(int32_t relative, int32_t viewLon) {
+    int32_t lon = relative + viewLon;
+    if (lon > 180000) {
+        lon -= 360000;
+    } else if (lon < -180000) {
+        lon += 360000;
+    }
+    return lon;
+}
+
+// The surface colour at a point, from the pass's sources.
+template <Light L, Day D, Night N>
+inline void Shade(uint8_t* pixel, int32_t lon, int32_t lat, Weight weight) {
+    const bool needBit = D == Day::Classic || N == Night::Classic;
+    const int bit = needBit ? LandBit(pass.plane, lon, lat) : 0;
+    const bool needTexel = D == Day::Image || N == Night::Image;
+    const int32_t texel = needTexel ? ImageTexelOffset(lon, lat) : 0;
+
+    int32_t dayBlue, dayGreen, dayRed;
+    if (D == Day::Classic) {
+        const Rgb& colour = bit ? pass.land : pass.water;
+        dayBlue = colour.blue;
+        dayGreen = colour.green;
+        dayRed = colour.red;
+    } else {
+        const uint8_t* day = pass.dayBits + texel;
+        dayBlue = day[0];
+        dayGreen = day[1];
+        dayRed = day[2];
+    }
+    if (L == Light::None) {
+        pixel[0] = static_cast<uint8_t>(dayBlue);
+        pixel[1] = static_cast<uint8_t>(dayGreen);
+        pixel[2] = static_cast<uint8_t>(dayRed);
+        return;
+    }
+    // Both factors are non-negative, so the division by 256 is a shift.
+    int32_t blue = (dayBlue * weight.day) >> 8;
+    int32_t green = (dayGreen * weight.day) >> 8;
+    int32_t red = (dayRed * weight.day) >> 8;
+    if (N != Night::None && weight.night != 0) {
+        int32_t nightBlue = 0, nightGreen = 0, nightRed = 0;
+        if (N == Night::Image) {
+            const uint8_t* night = pass.nightBits + texel;
+            nightBlue = night[0];
+            nightGreen = night[1];
+            nightRed = night[2];
+        } else if (N == Night::Classic) {
+            nightBlue = nightGreen = nightRed = bit ? 29 : 0;
+        } else if (N == Night::HalfDay) {
+            nightBlue = dayBlue / 2;
+            nightGreen = dayGreen / 2;
+            nightRed = dayRed / 2;
+        } else if (N == Night::DarkDay) {
+            nightBlue = dayBlue / 2 / 2;
+            nightGreen = dayGreen / 2 / 2;
+            nightRed = dayRed / 2 / 2;
+        }
+        blue += (nightBlue * weight.night) >> 8;
+        green += (nightGreen * weight.night) >> 8;
+        red += (nightRed * weight.night) >> 8;
+    }
+    pixel[0] = static_cast<uint8_t>(blue);
+    pixel[1] = static_cast<uint8_t>(green);
+    pixel[2] = static_cast<uint8_t>(red);
+}
+
+// The disc of one row, x = -hw..hw.  The left half (x <= 0) fills the
+// caches in the order the algorithm computes, the right half reads them.
+template <bool Tilted, Light L, Day D, Night N>
+void DrawDisc(const Row& row, int32_t& sqrtStart) {
+    const bool needZ = Tilted || L != Light::None;
+    const int32_t R = pass.R;
+    const int32_t y = row.y;
+    const int32_t y32 = 32 * y;
+    const int32_t lightY = pass.ly * y32;
+    const int32_t cL = pass.cL, sL = pass.sL;
+    const int32_t zrY = sL * y32, pY = cL * y32;
+    const int32_t axis2 = 1024 * pass.RR;
+    const int32_t viewLon = pass.viewLon;
+    int32_t start = sqrtStart;  // in a register for the whole row
+    uint8_t* pixel = row.globe + 3 * (R - row.hw);
+    const uint8_t* sprite = row.sprite;
+
+    for (int32_t x = -row.hw; x <= 0; ++x, pixel += 3) {
+        const int32_t t = -x;
+        const int32_t x32 = 32 * x;
+        int32_t z32 = 0;
+        if (needZ) {
+            const int32_t k = row.rest - x * x;  // -1 when hw is one more than the root
+            z32 = RootFrom(zRoots[k > 0 ? k : 0], k * 1024, start);
+            caches.z[t] = z32;
+        }
+        const Weight weight = Weigh<L>(x, y, lightY, z32);
+        int32_t zr = 0, r = row.r, lat = row.lat;
+        if (Tilted) {
+            zr = cL * z32 - zrY;
+            const int32_t p1000 = sL * z32 + pY;
+            const int32_t p = p1000 / 1000;
+            const int32_t absP = p < 0 ? -p : p;
+            r = RootFrom(axisRoots[absP < kAxisEntries ? absP : kAxisEntries - 1], axis2 - p * p, start);
+            if (r < -x32) r = -x32;
+            if (r < std::abs(p)) {
+                lat = Acos(Divide(r * 1000, pass.byR32));
+                if (p < 0) lat = -lat;
+            } else {
+                lat = 90000 - Acos(Divide(p1000, pass.byR32));
+            }
+            caches.r[t] = r;
+            caches.lat[t] = lat;
+        }
+        const int index = SpriteIndex(sprite, x + R);
+        if (index != PALETTE_TRANSPARENT) {
+            PutPalette(pixel, index);
+            caches.relLon[t] = kNoLongitude;
+            continue;
+        }
+        const int32_t relative = RelativeLongitude<Tilted>(x32, zr, r);
+        caches.relLon[t] = relative;
+        Shade<L, D, N>(pixel, AbsoluteLongitude(relative, viewLon), lat, weight);
+    }
+    for (int32_t x = 1; x <= row.hw; ++x, pixel += 3) {
+        const int32_t z32 = needZ ? caches.z[x] : 0;
+        const Weight weight = Weigh<L>(x, y, lightY, z32);
+        const int index = SpriteIndex(sprite, x + R);
+        if (index != PALETTE_TRANSPARENT) {
+            PutPalette(pixel, index);
+            continue;
+        }
+        const int32_t r = Tilted ? caches.r[x] : row.r;
+        const int32_t lat = Tilted ? caches.lat[x] : row.lat;
+        const int32_t mirror = caches.relLon[x];
+        const int32_t relative = mirror != kNoLongitude
+                                     ? MirrorLongitude(mirror)
+                                     : RelativeLongitude<Tilted>(32 * x, Tilted ? cL * z32 - zrY : 0, r);
+        Shade<L, D, N>(pixel, AbsoluteLongitude(relative, viewLon), lat, weight);
+    }
+    sqrtStart = start;
+}
+
+// Outside the disc: the overlay's colour where there is one, else the
+// background.  A byte 0x77 at an even column is two empty pixels, written
+// together; at x = R (the last column) the byte's second pixel lies beyond
+// the picture.
+void DrawMargin(const Row& row, int32_t from, int32_t to) {
+    const int32_t R = pass.R;
+    const Rgb back = pass.back;
+    for (int32_t x = from; x <= to;) {
+        const int32_t column = x + R;
+        uint8_t* pixel = row.globe + 3 * column;
+        if ((column & 1) == 0 && x != R && row.sprite[column >> 1] == 0x77) {
+            Put(pixel, back);
+            Put(pixel + 3, back);
+            x += 2;
+            continue;
+        }
+        const int index = SpriteIndex(row.sprite, column);
+        if (index != PALETTE_TRANSPARENT) {
+            PutPalette(pixel, index);
+        } else {
+            Put(pixel, back);
+        }
+        ++x;
+    }
+}
+
+using DiscRoutine = void (*)(const Row&, int32_t&);
+
+template <bool Tilted, Light L, Day D>
+DiscRoutine ChooseNight(Night night) {
+    if (L != Light::Sun) return &DrawDisc<Tilted, L, D, Night::None>;
+    switch (night) {
+        case Night::Image: return &DrawDisc<Tilted, L, D, Night::Image>;
+        case Night::Black: return &DrawDisc<Tilted, L, D, Night::Black>;
+        case Night::Classic: return &DrawDisc<Tilted, L, D, Night::Classic>;
+        case Night::HalfDay: return &DrawDisc<Tilted, L, D, Night::HalfDay>;
+        case Night::DarkDay: return &DrawDisc<Tilted, L, D, Night::DarkDay>;
+        case Night::None: break;
+    }
+    return &DrawDisc<Tilted, L, D, Night::None>;
+}
+
+template <bool Tilted, Light L>
+DiscRoutine ChooseDay(Day day, Night night) {
+    return day == Day::Classic ? ChooseNight<Tilted, L, Day::Classic>(night)
+                               : ChooseNight<Tilted, L, Day::Image>(night);
+}
+
+template <bool Tilted>
+DiscRoutine ChooseLight(Light light, Day day, Night night) {
+    switch (light) {
+        case Light::Sun: return ChooseDay<Tilted, Light::Sun>(day, night);
+        case Light::Shade: return ChooseDay<Tilted, Light::Shade>(day, night);
+        case Light::None: break;
+    }
+    return ChooseDay<Tilted, Light::None>(day, night);
+}
+
+Rgb FromPalette(int32_t index) {
+    const PaletteEntry& entry = Palette[index];
+    return Rgb{entry.blue, entry.green, entry.red};
+}
+
+void FillWeights(const PassInputs& in) {
+    Weight* w = pass.weights;
+    for (int32_t k = 0; k < 514; ++k) w[k] = Weight{0, 0};
+    if (in.sunlight) {
+        const int32_t t = (LCOS(in.twilight + 90000) * 256) / 1000 + 256;
+        for (int32_t k = 256; k <= 513; ++k) w[k].day = in.shading ? (128 * (k - 256) + 128) / 256 + 128 : 256;
+        if (t < 256) {
+            const int32_t band = 256 - t;
+            for (int32_t k = t; k <= 256; ++k) {
+                const int32_t i = k - t;
+                w[k].day = in.shading ? (128 * i + band / 2) / band : (256 * i + band / 2) / band;
+                w[k].night = in.shading ? (160 * (band - i) + band / 2) / band : (256 * (band - i) + band / 2) / band;
+            }
+        }
+        for (int32_t k = 0; k < t; ++k) w[k].night = in.shading ? 160 : 256;
+    } else {
+        for (int32_t k = 0; k <= 513; ++k) w[k].day = in.shading ? (224 * k + 256) / 512 + 32 : 256;
+    }
+}
+
+// A plane of water for a pass that has no map (only when the map failed to
+// unpack, in which case the RenderThread draws nothing anyway).
+const unsigned char* WaterPlane() {
+    static const std::vector<unsigned char> water(LANDMAP_PLANE_BYTES, 0);
+    return water.data();
+}
+
+}  // namespace
+
+bool SurfacePass(const PassInputs& in, int32_t* resumeRows) {
+    const int32_t R = Bitmaps.radius;
+    const int32_t size = 2 * R + 1;
+    if (R < 1 || R > kMaxRadius || !Bitmaps.globe.bits || !Bitmaps.sprite.bits || Bitmaps.globe.size != size ||
+        Bitmaps.sprite.size != size) {
+        return true;  // nothing to draw on
+    }
+
+    // The sources.  An image that is wanted but missing falls back to the
+    // classic map, as the setting itself does when an image cannot be had.
+    Day day = in.dayImageClassic || !Bitmaps.day.bits ? Day::Classic : Day::Image;
+    Night night = Night::HalfDay;
+    if ((in.nightImageDefault || in.nightImageFile) && Bitmaps.night.bits) {
+        night = Night::Image;
+    } else if (in.nightImageBlack) {
+        night = Night::Black;
+    } else if (in.nightImageClassic || in.nightImageDefault || in.nightImageFile) {
+        night = Night::Classic;
+    } else if (in.nightImageDarkDay) {
+        night = Night::DarkDay;
+    }
+    const Light light = in.sunlight ? Light::Sun : in.shading ? Light::Shade : Light::None;
+    const bool tilted = in.viewLat != 0;
+
+    int32_t resume = *resumeRows;
+    if (resume < 0 || resume > 2 * R) resume = 0;
+
+    pass.R = R;
+    pass.RR = R * (R + 1);
+    pass.R32 = LSQRT(1024 * pass.RR);
+    pass.viewLon = in.viewLon % 360000;
+    if (pass.viewLon > 180000) pass.viewLon -= 360000;
+    if (pass.viewLon < -180000) pass.viewLon += 360000;
+    pass.byRR = MakeDivisor(pass.RR);
+    pass.byR32 = MakeDivisor(pass.R32);
+    pass.dayBits = Bitmaps.day.bits;
+    pass.nightBits = Bitmaps.night.bits;
+    pass.plane = Bitmaps.landPlane ? Bitmaps.landPlane : WaterPlane();
+
+    // 1. The light, in x32 units toward it.
+    pass.lx = pass.ly = pass.lz = 0;
+    if (in.sunlight) {
+        int32_t declination, subSolarLon;
+        SunPosition(-in.userOffset, &declination, &subSolarLon);
+        if (GlobeSettings.diag) {
+            ConsolePrintf("Sun latitude/longitude: %s %s\n", FormatThousandths(declination).c_str(),
+                          FormatThousandths(subSolarLon).c_str());
+        }
+        LL2PEL(subSolarLon, declination, true, &pass.lx, &pass.ly, &pass.lz);
+    } else if (in.shading) {
+        // A fixed light from the upper left, in front.
+        pass.lx = -(R * 1824) / 100;
+        pass.ly = (R * 2144) / 100;
+        pass.lz = LSQRT(1024 * pass.RR - pass.lx * pass.lx - pass.ly * pass.ly);
+    }
+
+    // 2. and 3. Weights and colours.
+    FillWeights(in);
+    pass.land = FromPalette(in.landColor);
+    pass.water = FromPalette(in.waterColor);
+    pass.back = FromPalette(in.backIndex);
+
+    // 4. Timers.
+    if (GlobeSettings.diag) ConsolePrintf("Starting globe draw\n");
+    const int64_t started = MonotonicMs();
+    int64_t lastProgress = started;
+
+    // 5. Tilt.
+    pass.cL = tilted ? LCOS(in.viewLat) : 0;
+    pass.sL = tilted ? LSIN(in.viewLat) : 0;
+
+    PrepareZRoots(pass.RR);
+    if (tilted) PrepareAxisRoots(pass.RR);
+    const DiscRoutine drawDisc =
+        tilted ? ChooseLight<true>(light, day, night) : ChooseLight<false>(light, day, night);
+
+    // From here on LSQRT's start value travels in sqrtStart and is handed
+    // back whenever the pass leaves, so the next caller sees what it would
+    // have seen after the same calls of LSQRT itself.
+    int32_t sqrtStart = LsqrtStartValue;
+    int32_t first = R - resume;
+    for (int32_t y = R - resume; y >= -R; --y) {
+        Row row;
+        row.y = y;
+        row.rest = pass.RR - y * y;
+        row.globe = Bitmaps.globe.bits + static_cast<size_t>(y + R) * Bitmaps.globe.stride;
+        row.sprite = Bitmaps.sprite.bits + static_cast<size_t>(y + R) * Bitmaps.sprite.stride;
+        row.hw = Root(row.rest, sqrtStart);
+        row.r = 0;
+        row.lat = 0;
+        if (!tilted) {
+            row.r = RootFrom(zRoots[row.rest], row.rest * 1024, sqrtStart);
+            row.lat = 90000 - Acos(y * 1000 / R);
+        }
+        DrawMargin(row, -R, -row.hw - 1);
+        DrawMargin(row, row.hw, R);
+        drawDisc(row, sqrtStart);
+
+        // Progress and interruption.
+        const bool interrupted = GlobeSettings.interruptDrawing;
+        if (interrupted || y == -R) {
+            LsqrtStartValue = sqrtStart;
+            InvalidateGlobeRows(first + R, y + R);
+            if (interrupted) return false;
+            *resumeRows = 0;
+        } else if (GlobeSettings.showDraw) {
+            const int64_t now = MonotonicMs();
+            if (now - lastProgress > 11 || now < lastProgress) {
+                lastProgress = now;
+                InvalidateGlobeRows(first + R, y + R);
+                if (GlobeSettings.interruptDrawing) {
+                    LsqrtStartValue = sqrtStart;
+                    return false;
+                }
+                *resumeRows = R - y;
+                first = y - 1;
+            }
+        }
+    }
+    LsqrtStartValue = sqrtStart;
+
+    if (GlobeSettings.diag) {
+        ConsolePrintf("Globe draw time: %lims\n", static_cast<long>(MonotonicMs() - started));
+    }
+    return true;
+}
