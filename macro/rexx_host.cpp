@@ -80,11 +80,16 @@ RexxLong StartProgram(const std::string& path, RxString* argument, short* return
         if (rc <= 0) return rc;
         *returnCode = 0;
         *result = RxString{0, nullptr};
+        // The handlers must know before the program runs.
+        haltExitRefused = true;
+        rc = rexx.start(1, argument, path.c_str(), nullptr, "GLOBE", RXCOMMAND, exitListWithoutHalt, returnCode,
+                        result);
+        // Refused again: the halt exit was not the reason.
+        if (rc > 0) haltExitRefused = false;
+        return rc;
     }
-    RexxLong rc = rexx.start(1, argument, path.c_str(), nullptr, "GLOBE", RXCOMMAND, exitListWithoutHalt,
-                             returnCode, result);
-    if (rc <= 0) haltExitRefused = true;
-    return rc;
+    return rexx.start(1, argument, path.c_str(), nullptr, "GLOBE", RXCOMMAND, exitListWithoutHalt, returnCode,
+                      result);
 }
 
 void SetReturnZero(RxString* returnString) {
@@ -141,7 +146,12 @@ RexxLong REXX_ENTRY SioExitHandler(RexxLong exitCode, RexxLong function, void* p
     if (exitCode != RXSIO) return RXEXIT_RAISE_ERROR;
     if (function != RXSIOSAY && function != RXSIOTRC) return RXEXIT_NOT_HANDLED;
     const RxSioSayParm* say = static_cast<const RxSioSayParm*>(parameter);
-    if (say->line.length > kStringLimit) return RXEXIT_RAISE_ERROR;
+    if (say->line.length > kStringLimit) {
+        // The interpreter reports its errors as trace lines, which quote the
+        // program's source: raising an error for a long one would report it
+        // again, without end.  It writes such a line itself.
+        return function == RXSIOTRC ? RXEXIT_NOT_HANDLED : RXEXIT_RAISE_ERROR;
+    }
     char line[kStringLimit + 1];
     CopyRexxString(line, say->line.length, say->line.pointer);
     ConsolePrintf("%s\n", line);
@@ -175,7 +185,7 @@ int RunRexxMacro(const std::string& name, const char* arguments) {
     BeginMacro();
     if (GlobeSettings.diag) ConsolePrintf("Calling macro '%s' with '%s'...\n", name.c_str(), arguments);
     // The interpreter only reads the argument: it is passed without a copy.
-    RxString argument = {strlen(arguments), const_cast<char*>(arguments)};
+    RxString argument = {static_cast<RexxUlong>(strlen(arguments)), const_cast<char*>(arguments)};
     short returnCode = 0;
     RxString result = {0, nullptr};
     RexxLong rc = StartProgram(ProgramPath(name), &argument, &returnCode, &result);
@@ -219,10 +229,10 @@ int ExtractToRexx(const char* text) {
         }
         ShvBlock request = {};
         request.next = nullptr;
-        request.name = RxString{item.size(), &item[0]};
-        request.value = RxString{value.size(), &value[0]};
-        request.nameLength = item.size();
-        request.valueLength = value.size();
+        request.name = RxString{static_cast<RexxUlong>(item.size()), &item[0]};
+        request.value = RxString{static_cast<RexxUlong>(value.size()), &value[0]};
+        request.nameLength = static_cast<RexxUlong>(item.size());
+        request.valueLength = static_cast<RexxUlong>(value.size());
         request.code = RXSHV_SET;
         RexxUlong rc = rexx.variablePool(&request);
         if (rc != RXSHV_OK && rc != RXSHV_NEWV) {

@@ -6,20 +6,22 @@
 // exactly those of the straightforward algorithm, which the tests keep as a
 // reference and compare against bit for bit.
 //
-// Where the time goes, and what is done about it:
-// - LSQRT starts from its previous result, which makes every result depend
-//   on the order of all calls before it.  The calls (half width and row
-//   radius per row; z, and in a tilted view the distance from the axis, for
-//   each pixel of the left half) are therefore made in exactly the order of
-//   the plain algorithm, with exactly the same arguments.  In a tilted view
-//   z and the axis distance alternate, so each call starts far from its
-//   root and iterates three or four times: this dependent chain of
-//   divisions is the floor of the pass's cost.  Root() below repeats
-//   LSQRT's iteration step for step but decides the last step without a
-//   division and keeps the start value in a register.
+// Where the time goes, and what is done about it (a 1023-pixel tilted
+// view with sunlight, shading and both images; the plain algorithm spends
+// more than half its time in LSQRT alone):
+// - LSQRT starts from its previous result, so a result can depend on all
+//   calls before it, and in a tilted view, where z and the distance from
+//   the axis alternate, every call starts far from its root and iterates
+//   three or four dependent divisions.  That chain cannot overlap with
+//   anything.  It turns out that the start only matters when n + 1 is a
+//   perfect square (see RootEntry); everywhere else the result is
+//   floor(sqrt(n)), which comes from tables.  The ambiguous calls run
+//   LSQRT's own iteration from the start value LSQRT would have had, so the
+//   results, and the start value left behind, are exactly LSQRT's.
 // - Divisions by values fixed for the pass (RR, R32) become multiplications
-//   by an exact reciprocal; the divisions by constants are left to the
-//   compiler, which does the same.
+//   by an exact reciprocal.  (The longitude's division by the distance from
+//   the axis, a new divisor at every pixel, is left as it is: off the
+//   dependency chain, it measured no slower than a table of reciprocals.)
 // - The right half of a row is the mirror of the left: z, the axis distance
 //   and the latitude come from caches (as the algorithm has it), and so does
 //   the longitude relative to the view centre, which is the left one negated.
@@ -28,6 +30,8 @@
 //   setting.
 // - LACOS is looked up in its table inline; only the out-of-range calls go
 //   to the real function, which owns the warning line.
+// What is left is mostly the reading of the day and night images, whose
+// texels a row visits along a curve, and the per-pixel arithmetic.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -77,11 +81,12 @@ inline int32_t Divide(int32_t n, const ExactDivisor& divisor) {
     return n < 0 ? -q : q;
 }
 
-// LSQRT, step for step, with its start value held by the caller.  One
-// Newton step from x gives y = x + floor((n - x^2) / 2x), and LSQRT stops
-// as soon as |y - x| < 2, that is when -2x <= n - x^2 < 4x; in that case y
-// follows from the same comparisons, and the division LSQRT makes for its
-// last step is saved.  Every other step divides exactly as LSQRT does.
+// LSQRT, step for step, with its start value held by the caller (LSQRT
+// keeps it in LsqrtStartValue; the pass hands it back when it leaves).  One
+// step from x gives y = x + floor((n - x^2) / 2x), and LSQRT stops as soon
+// as |y - x| < 2, that is when -2x <= n - x^2 < 4x; in that case y follows
+// from the same comparisons, which saves the last division.  Every other
+// step divides exactly as LSQRT does.
 int32_t Root(int32_t n, int32_t& start) {
     if (n <= 8) return n <= 0 ? 0 : n <= 3 ? 1 : 2;
     int32_t x = start > 0 ? start : 300;
@@ -99,17 +104,14 @@ int32_t Root(int32_t n, int32_t& start) {
 }
 
 // Why LSQRT need not be iterated per pixel.  Let f = floor(sqrt(n)), n > 8.
-// The steps of Root stop at an x with x^2 - 2x <= n < x^2 + 4x, and every
-// x reached after the first step is at least f; the x that satisfy this are
-// f - 1 (when n <= (f+1)^2 - 5), f, f + 1 and f + 2 (only when n =
-// (f+1)^2 - 1), whose results are f, f (or f + 1 when n = (f+1)^2 - 1), f
-// and f + 1.  So LSQRT(n) is exactly floor(sqrt(n)) whatever its start
-// value, unless n + 1 is a perfect square; only then does the start decide
-// between f and f + 1.  The pass therefore takes floor(sqrt(n)) from a table,
-// runs Root for the rare ambiguous n, and carries the start value along as
-// LSQRT would have left it.  This turns the chain of dependent divisions
-// (three or four per call in a tilted view, where z and the axis distance
-// alternate) into independent look-ups.
+// The iteration stops at an x with x^2 - 2x <= n < x^2 + 4x.  The only such
+// x are f - 1 (when n <= (f+1)^2 - 5), f, f + 1 and f + 2 (only when n =
+// (f+1)^2 - 1), and they give f, f (but f + 1 when n = (f+1)^2 - 1), f and
+// f + 1.  So LSQRT(n) is floor(sqrt(n)) whatever its start value, unless
+// n + 1 is a perfect square; only then does the start decide between f and
+// f + 1.  The pass takes floor(sqrt(n)) from a table, runs Root for the
+// rare ambiguous n, and carries the start value along as LSQRT would have
+// left it.  The chain of dependent divisions becomes independent look-ups.
 //
 // A table entry: the root, or one of two marks.
 enum : uint16_t {
@@ -180,7 +182,7 @@ inline int32_t Acos(int32_t v) {
 
 enum class Light { None, Shade, Sun };  // Shade: a light, but no night side
 enum class Day { Classic, Image };
-enum class Night { None, Image, Black, Classic, HalfDay, DarkDay };
+enum class Night { None, Image, Classic, HalfDay, DarkDay };  // None: no night light
 
 struct Rgb {
     int32_t blue, green, red;
@@ -269,14 +271,23 @@ int32_t ClampLightCos(int32_t lightCos, int32_t x, int32_t y, int32_t z32) {
     return lightCos > 1024 ? 1024 : -1024;
 }
 
+// The light as a pixel sees it; copied into locals by each row, where the
+// compiler can keep it in registers (the pixel stores, being bytes, could
+// alias any global, so fields of the pass would be reloaded every pixel).
+struct Lighting {
+    int32_t lx, lz;
+    ExactDivisor byRR;
+    const Weight* weights;
+};
+
 // The pixel's weights for the day and the night image.  Computed for every
 // disc pixel, overlays included, so that the diagnostics match.
 template <Light L>
-inline Weight Weigh(int32_t x, int32_t y, int32_t lightY, int32_t z32) {
+inline Weight Weigh(const Lighting& light, int32_t x, int32_t y, int32_t lightY, int32_t z32) {
     if (L == Light::None) return Weight{256, 0};
-    int32_t lightCos = Divide(pass.lx * (32 * x) + lightY + pass.lz * z32, pass.byRR);
+    int32_t lightCos = Divide(light.lx * (32 * x) + lightY + light.lz * z32, light.byRR);
     if (lightCos > 1024 || lightCos < -1024) lightCos = ClampLightCos(lightCos, x, y, z32);
-    return pass.weights[lightCos / 4 + 256];
+    return light.weights[lightCos / 4 + 256];
 }
 
 // The longitude relative to the view centre of a left-half pixel (or of a
@@ -382,6 +393,8 @@ void DrawDisc(const Row& row, int32_t& sqrtStart) {
     const int32_t zrY = sL * y32, pY = cL * y32;
     const int32_t axis2 = 1024 * pass.RR;
     const int32_t viewLon = pass.viewLon;
+    const Lighting light{pass.lx, pass.lz, pass.byRR, pass.weights};
+    const ExactDivisor byR32 = pass.byR32;
     int32_t start = sqrtStart;  // in a register for the whole row
     uint8_t* pixel = row.globe + 3 * (R - row.hw);
     const uint8_t* sprite = row.sprite;
@@ -395,7 +408,7 @@ void DrawDisc(const Row& row, int32_t& sqrtStart) {
             z32 = RootFrom(zRoots[k > 0 ? k : 0], k * 1024, start);
             caches.z[t] = z32;
         }
-        const Weight weight = Weigh<L>(x, y, lightY, z32);
+        const Weight weight = Weigh<L>(light, x, y, lightY, z32);
         int32_t zr = 0, r = row.r, lat = row.lat;
         if (Tilted) {
             zr = cL * z32 - zrY;
@@ -405,10 +418,10 @@ void DrawDisc(const Row& row, int32_t& sqrtStart) {
             r = RootFrom(axisRoots[absP < kAxisEntries ? absP : kAxisEntries - 1], axis2 - p * p, start);
             if (r < -x32) r = -x32;
             if (r < std::abs(p)) {
-                lat = Acos(Divide(r * 1000, pass.byR32));
+                lat = Acos(Divide(r * 1000, byR32));
                 if (p < 0) lat = -lat;
             } else {
-                lat = 90000 - Acos(Divide(p1000, pass.byR32));
+                lat = 90000 - Acos(Divide(p1000, byR32));
             }
             caches.r[t] = r;
             caches.lat[t] = lat;
@@ -425,7 +438,7 @@ void DrawDisc(const Row& row, int32_t& sqrtStart) {
     }
     for (int32_t x = 1; x <= row.hw; ++x, pixel += 3) {
         const int32_t z32 = needZ ? caches.z[x] : 0;
-        const Weight weight = Weigh<L>(x, y, lightY, z32);
+        const Weight weight = Weigh<L>(light, x, y, lightY, z32);
         const int index = SpriteIndex(sprite, x + R);
         if (index != PALETTE_TRANSPARENT) {
             PutPalette(pixel, index);
@@ -475,7 +488,6 @@ DiscRoutine ChooseNight(Night night) {
     if (L != Light::Sun) return &DrawDisc<Tilted, L, D, Night::None>;
     switch (night) {
         case Night::Image: return &DrawDisc<Tilted, L, D, Night::Image>;
-        case Night::Black: return &DrawDisc<Tilted, L, D, Night::Black>;
         case Night::Classic: return &DrawDisc<Tilted, L, D, Night::Classic>;
         case Night::HalfDay: return &DrawDisc<Tilted, L, D, Night::HalfDay>;
         case Night::DarkDay: return &DrawDisc<Tilted, L, D, Night::DarkDay>;
@@ -501,7 +513,7 @@ DiscRoutine ChooseLight(Light light, Day day, Night night) {
 }
 
 Rgb FromPalette(int32_t index) {
-    const PaletteEntry& entry = Palette[index];
+    const PaletteEntry& entry = Palette[index >= 0 && index < PALETTE_SIZE ? index : 0];
     return Rgb{entry.blue, entry.green, entry.red};
 }
 
@@ -549,7 +561,7 @@ bool SurfacePass(const PassInputs& in, int32_t* resumeRows) {
     if ((in.nightImageDefault || in.nightImageFile) && Bitmaps.night.bits) {
         night = Night::Image;
     } else if (in.nightImageBlack) {
-        night = Night::Black;
+        night = Night::None;  // black adds nothing to the day part
     } else if (in.nightImageClassic || in.nightImageDefault || in.nightImageFile) {
         night = Night::Classic;
     } else if (in.nightImageDarkDay) {
