@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct Command;
 
@@ -27,6 +28,10 @@ int ZoneListCommand(Command& command);
 
 // "lat lon" as GMOVE and MARK read them; reports and returns 1 when invalid.
 int ReadLatLon(Command& command, int32_t* lat, int32_t* lon);
+
+// Zones never go away, so the list may be searched without the lock.
+struct ZoneRecord;
+ZoneRecord* FindZoneNamed(const std::string& name);
 
 // Deletes the font objects of every font record (at program end).
 void DeleteFonts();

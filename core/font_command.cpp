@@ -21,13 +21,6 @@ int32_t MulDivRounded(int32_t a, int32_t b, int32_t c) {
     return static_cast<int32_t>(product >= 0 ? (product + half) / c : (product - half) / c);
 }
 
-std::string Trimmed(const char* text) {
-    std::string s(text);
-    size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 FontRecord* LastFontNamed(const std::string& name) {
     FontRecord* found = nullptr;
     for (FontRecord* font = GlobeSettings.fontList.load(std::memory_order_acquire); font; font = NextOf(font)) {
@@ -69,7 +62,7 @@ int FontCommand(Command& command) {
                 return 1;
             }
         } else if (KeywordEquals(word, "FACE")) {
-            face = Trimmed(command.cursor.rest);
+            face = TrimSpaces(command.cursor.rest);
             if (face.empty()) {
                 ReportError(command, "Face name missing");
                 return 1;

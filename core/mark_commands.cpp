@@ -9,13 +9,6 @@
 #include "core/values.h"
 
 namespace {
-ZoneRecord* FindZone(const std::string& name) {
-    for (ZoneRecord* zone = GlobeSettings.zoneList.load(std::memory_order_acquire); zone; zone = NextOf(zone)) {
-        if (KeywordEquals(name, zone->name)) return zone;
-    }
-    return nullptr;
-}
-
 // X and Y: CENTER/CENTRE or a whole number of pixels within 1000.
 bool ReadOffset(const std::string& value, int16_t* offset) {
     if (KeywordEquals(value, "CENTER") || KeywordEquals(value, "CENTRE")) {
@@ -71,7 +64,7 @@ int MarkCommand(Command& command) {
                 }
                 mark.clockOffset = seconds;
             } else {
-                mark.zone = FindZone(value);
+                mark.zone = FindZoneNamed(value);
                 if (!mark.zone) {
                     ReportError(command, "Unknown clock zone");
                     return 1;

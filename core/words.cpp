@@ -57,3 +57,10 @@ std::string UpperCase(const std::string& text) {
     for (char& c : upper) c = Upper(c);
     return upper;
 }
+
+std::string TrimSpaces(const char* text) {
+    std::string s(text);
+    size_t first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}

@@ -16,3 +16,5 @@ std::string NextValue(WordCursor& cursor, bool* quoted = nullptr, size_t limit =
 bool KeywordEquals(const char* a, const char* b);
 inline bool KeywordEquals(const std::string& a, const char* b) { return KeywordEquals(a.c_str(), b); }
 std::string UpperCase(const std::string& text);
+// The text without its leading and trailing spaces.
+std::string TrimSpaces(const char* text);

@@ -10,7 +10,6 @@
 #include "platform/console.h"
 #include "platform/zone_source.h"
 
-namespace {
 ZoneRecord* FindZoneNamed(const std::string& name) {
     for (ZoneRecord* zone = GlobeSettings.zoneList.load(std::memory_order_acquire); zone; zone = NextOf(zone)) {
         if (KeywordEquals(name, zone->name)) return zone;
@@ -18,12 +17,7 @@ ZoneRecord* FindZoneNamed(const std::string& name) {
     return nullptr;
 }
 
-std::string Trimmed(const char* text) {
-    std::string s(text);
-    size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
+namespace {
 
 int DefineZone(Command& command, bool quiet) {
     // ZONEQ returns the same codes but says nothing.
@@ -36,7 +30,7 @@ int DefineZone(Command& command, bool quiet) {
     if (name.size() > 15) return fail(1, "Name too long");
     if (name[0] >= '0' && name[0] <= '9') return fail(1, "Name must not start with a digit");
     if (FindZoneNamed(name)) return fail(2, "Zone already defined");
-    std::string description = Trimmed(command.cursor.rest);
+    std::string description = TrimSpaces(command.cursor.rest);
     if (description.empty()) return fail(1, "Zone string missing");
     if (description.size() > 100) return fail(1, "Zone string too long");
 

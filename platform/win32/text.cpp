@@ -26,19 +26,19 @@ int32_t ScreenPixelsPerInch() {
 }
 
 TextFont* CreateTextFont(const char* face, int32_t pixelHeight) {
-    LOGFONTA spec = {};
-    spec.lfHeight = -pixelHeight;  // negative: the character height, not the cell's
-    spec.lfWeight = FW_NORMAL;
-    spec.lfCharSet = DEFAULT_CHARSET;
-    spec.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    spec.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    spec.lfQuality = DEFAULT_QUALITY;
-    spec.lfPitchAndFamily = VARIABLE_PITCH;
+    LOGFONTA request = {};
+    request.lfHeight = -pixelHeight;  // negative: the character height, not the cell's
+    request.lfWeight = FW_NORMAL;
+    request.lfCharSet = DEFAULT_CHARSET;
+    request.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    request.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    request.lfQuality = DEFAULT_QUALITY;
+    request.lfPitchAndFamily = VARIABLE_PITCH;
     if (face) {
-        strncpy(spec.lfFaceName, face, LF_FACESIZE - 1);
-        spec.lfFaceName[LF_FACESIZE - 1] = '\0';
+        strncpy(request.lfFaceName, face, LF_FACESIZE - 1);
+        request.lfFaceName[LF_FACESIZE - 1] = '\0';
     }
-    HFONT handle = CreateFontIndirectA(&spec);
+    HFONT handle = CreateFontIndirectA(&request);
     if (!handle) return nullptr;
     TextFont* font = new (std::nothrow) TextFont{handle};
     if (!font) DeleteObject(handle);
