@@ -87,11 +87,23 @@ void Dispatch(const PostedMessage& m, Loop& loop) {
 // Waits for one posted message (or a timer tick or Ctrl+C) and handles it.
 // Returns false when the program should end at once.
 bool PumpOnce(Loop& loop) {
+    // The window timer ticks every period; the wait is short either way so
+    // that Ctrl+C is seen at once.
+    static int64_t nextTick = 0;
     int period = HeadlessTimerPeriod();
+    int64_t now = MonotonicMs();
+    if (period <= 0) {
+        nextTick = 0;
+    } else if (nextTick == 0) {
+        nextTick = now + period;
+    }
+    int wait = 100;
+    if (period > 0 && nextTick - now < wait) wait = nextTick > now ? static_cast<int>(nextTick - now) : 0;
     PostedMessage m;
-    if (TakePostedMessage(&m, period > 0 ? period : 100)) {
+    if (TakePostedMessage(&m, wait)) {
         Dispatch(m, loop);
-    } else if (period > 0) {
+    } else if (period > 0 && MonotonicMs() >= nextTick) {
+        nextTick = MonotonicMs() + period;
         RefreshTimerTick();
     }
     if (interrupts.load() > 0) {

@@ -94,8 +94,9 @@ RexxLong StartProgram(const std::string& path, RxString* argument, short* return
 
 void SetReturnZero(RxString* returnString) {
     if (returnString->pointer) {
+        // Counted: no terminator, which the buffer may have no room for.
         returnString->length = 1;
-        memcpy(returnString->pointer, "0", 2);
+        returnString->pointer[0] = '0';
     } else {
         returnString->length = 0;
     }
