@@ -6,32 +6,37 @@
 // exactly those of the straightforward algorithm, which the tests keep as a
 // reference and compare against bit for bit.
 //
-// Where the time goes, and what is done about it (a 1023-pixel tilted
-// view with sunlight, shading and both images; the plain algorithm spends
-// more than half its time in LSQRT alone):
+// Where the time goes, and what is done about it.  Measured on a tilted
+// 1023-pixel view with sunlight, shading and the built-in images
+// (bench/bench_render.cpp), this pass takes about a third of the time of
+// the plain algorithm, which spends more than half of its own in LSQRT.
 // - LSQRT starts from its previous result, so a result can depend on all
 //   calls before it, and in a tilted view, where z and the distance from
 //   the axis alternate, every call starts far from its root and iterates
-//   three or four dependent divisions.  That chain cannot overlap with
-//   anything.  It turns out that the start only matters when n + 1 is a
-//   perfect square (see RootEntry); everywhere else the result is
-//   floor(sqrt(n)), which comes from tables.  The ambiguous calls run
-//   LSQRT's own iteration from the start value LSQRT would have had, so the
-//   results, and the start value left behind, are exactly LSQRT's.
+//   three or four dependent divisions: a chain that nothing can overlap.
+//   But the start only matters when n + 1 is a perfect square (see
+//   RootEntry); everywhere else the result is floor(sqrt(n)), which comes
+//   from tables.  The ambiguous calls run LSQRT's own iteration from the
+//   start value LSQRT would have had, so the results, and the start value
+//   left behind, are exactly LSQRT's.
 // - Divisions by values fixed for the pass (RR, R32) become multiplications
-//   by an exact reciprocal.  (The longitude's division by the distance from
-//   the axis, a new divisor at every pixel, is left as it is: off the
-//   dependency chain, it measured no slower than a table of reciprocals.)
+//   by an exact reciprocal, LIGHTCOS / 4 is one division, and what belongs
+//   to a row is worked out once per row.  (The longitude's division by the
+//   distance from the axis, a new divisor at every pixel, is left as it is:
+//   off the dependency chains, it measured no slower than a table of
+//   reciprocals.)
 // - The right half of a row is the mirror of the left: z, the axis distance
-//   and the latitude come from caches (as the algorithm has it), and so does
-//   the longitude relative to the view centre, which is the left one negated.
+//   and the latitude come from caches (as the algorithm has it), and so do
+//   the longitude relative to the view centre, which is the left one
+//   negated, and the image row of the latitude.
 // - The inner loop is compiled once for each combination of the pass's
 //   fixed choices (tilt, light, day and night source), so no pixel tests a
 //   setting.
 // - LACOS is looked up in its table inline; only the out-of-range calls go
 //   to the real function, which owns the warning line.
-// What is left is mostly the reading of the day and night images, whose
-// texels a row visits along a curve, and the per-pixel arithmetic.
+// - The image texels a few rows ahead are fetched early (see Prefetch).
+// What is left is the per-pixel arithmetic and the cache misses of the
+// images, whose texels each row visits along a curve.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -150,8 +155,9 @@ void PrepareZRoots(int32_t RR) {
 }
 
 // LSQRT(1024 RR - p^2) for |p| = 0..kAxisEntries - 1, the distance from the
-// polar axis in a tilted view.  |p| stays below R32 + 2 <= 16370; the last
-// entries are those of n <= 0.
+// polar axis in a tilted view.  |p| can pass R32 (at most 16368) a little,
+// the tabulated sine and cosine being rounded; from there on n <= 0, so any
+// larger |p| may share the last entry.
 const int32_t kAxisEntries = 16400;
 uint16_t axisRoots[kAxisEntries];
 int32_t axisRootsFor = -1;  // the RR the table holds
@@ -202,7 +208,7 @@ struct Pass {
     int32_t lx, ly, lz;
     int32_t cL, sL;
     int32_t viewLon;
-    ExactDivisor byRR, byR32;
+    ExactDivisor byFourRR, byR32;
     Rgb land, water, back;
     const uint8_t* dayBits;
     const uint8_t* nightBits;
@@ -215,6 +221,7 @@ struct Row {
     int32_t y, hw;
     int32_t rest;          // RR - y^2
     int32_t r, lat;        // untilted view: the same for the whole row
+    int32_t imageRow;      // and so is the row of the image
     uint8_t* globe;        // memory row y + R
     const uint8_t* sprite;
 };
@@ -225,6 +232,7 @@ struct Caches {
     int32_t z[kMaxRadius + 1];
     int32_t r[kMaxRadius + 1];
     int32_t lat[kMaxRadius + 1];
+    int32_t imageRow[kMaxRadius + 1];  // ImageRowOffset of the latitude
     int32_t relLon[kMaxRadius + 1];
 };
 Pass pass;
@@ -276,7 +284,11 @@ int32_t ClampLightCos(int32_t lightCos, int32_t x, int32_t y, int32_t z32) {
 // alias any global, so fields of the pass would be reloaded every pixel).
 struct Lighting {
     int32_t lx, lz;
-    ExactDivisor byRR;
+    // The table index LIGHTCOS / 4 in one division, as truncating twice is
+    // truncating once: (n / RR) / 4 = n / 4RR.  LIGHTCOS is within
+    // -1024..1024 exactly when |n| < 1025 RR.
+    ExactDivisor byFourRR;
+    uint32_t inRange;
     const Weight* weights;
 };
 
@@ -285,9 +297,10 @@ struct Lighting {
 template <Light L>
 inline Weight Weigh(const Lighting& light, int32_t x, int32_t y, int32_t lightY, int32_t z32) {
     if (L == Light::None) return Weight{256, 0};
-    int32_t lightCos = Divide(light.lx * (32 * x) + lightY + light.lz * z32, light.byRR);
-    if (lightCos > 1024 || lightCos < -1024) lightCos = ClampLightCos(lightCos, x, y, z32);
-    return light.weights[lightCos / 4 + 256];
+    const int32_t n = light.lx * (32 * x) + lightY + light.lz * z32;
+    const uint32_t magnitude = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+    if (magnitude >= light.inRange) return light.weights[ClampLightCos(n / pass.RR, x, y, z32) / 4 + 256];
+    return light.weights[Divide(n, light.byFourRR) + 256];
 }
 
 // The longitude relative to the view centre of a left-half pixel (or of a
@@ -323,13 +336,37 @@ inline int32_t AbsoluteLongitude(int32_t relative, int32_t viewLon) {
     return lon;
 }
 
-// The surface colour at a point, from the pass's sources.
+// Asks the memory for a texel that will be wanted soon.  On a large globe
+// one row of pixels is about one row of the image, so the texel a few
+// image rows below this one is the one this column reaches a few globe
+// rows later; fetching it now overlaps the cache miss with the arithmetic
+// of the rows in between instead of stalling the pixel that needs it
+// (measured: about 15% of a tilted 1023-pixel pass).
+const int32_t kPrefetchRows = 4;
+
+inline void Prefetch(const uint8_t* image, int32_t texel) {
+    const int32_t ahead = texel + kPrefetchRows * IMAGE_STRIDE;
+#if defined(__GNUC__)
+    if (ahead < IMAGE_STRIDE * IMAGE_HEIGHT) __builtin_prefetch(image + ahead);
+#else
+    (void)image;
+    (void)ahead;
+#endif
+}
+
+// The pass reads the images.
+template <Day D, Night N>
+constexpr bool UsesImages() {
+    return D == Day::Image || N == Night::Image;
+}
+
+// The surface colour at a point, from the pass's sources.  imageRow is
+// ImageRowOffset(lat), which mirrored pixels share.
 template <Light L, Day D, Night N>
-inline void Shade(uint8_t* pixel, int32_t lon, int32_t lat, Weight weight) {
+inline void Shade(uint8_t* pixel, int32_t lon, int32_t lat, int32_t imageRow, Weight weight) {
     const bool needBit = D == Day::Classic || N == Night::Classic;
     const int bit = needBit ? LandBit(pass.plane, lon, lat) : 0;
-    const bool needTexel = D == Day::Image || N == Night::Image;
-    const int32_t texel = needTexel ? ImageTexelOffset(lon, lat) : 0;
+    const int32_t texel = UsesImages<D, N>() ? imageRow + ImageColumnOffset(lon) : 0;
 
     int32_t dayBlue, dayGreen, dayRed;
     if (D == Day::Classic) {
@@ -338,6 +375,7 @@ inline void Shade(uint8_t* pixel, int32_t lon, int32_t lat, Weight weight) {
         dayGreen = colour.green;
         dayRed = colour.red;
     } else {
+        Prefetch(pass.dayBits, texel);
         const uint8_t* day = pass.dayBits + texel;
         dayBlue = day[0];
         dayGreen = day[1];
@@ -356,6 +394,7 @@ inline void Shade(uint8_t* pixel, int32_t lon, int32_t lat, Weight weight) {
     if (N != Night::None && weight.night != 0) {
         int32_t nightBlue = 0, nightGreen = 0, nightRed = 0;
         if (N == Night::Image) {
+            Prefetch(pass.nightBits, texel);
             const uint8_t* night = pass.nightBits + texel;
             nightBlue = night[0];
             nightGreen = night[1];
@@ -393,7 +432,7 @@ void DrawDisc(const Row& row, int32_t& sqrtStart) {
     const int32_t zrY = sL * y32, pY = cL * y32;
     const int32_t axis2 = 1024 * pass.RR;
     const int32_t viewLon = pass.viewLon;
-    const Lighting light{pass.lx, pass.lz, pass.byRR, pass.weights};
+    const Lighting light{pass.lx, pass.lz, pass.byFourRR, static_cast<uint32_t>(1025 * pass.RR), pass.weights};
     const ExactDivisor byR32 = pass.byR32;
     int32_t start = sqrtStart;  // in a register for the whole row
     uint8_t* pixel = row.globe + 3 * (R - row.hw);
@@ -425,6 +464,7 @@ void DrawDisc(const Row& row, int32_t& sqrtStart) {
             }
             caches.r[t] = r;
             caches.lat[t] = lat;
+            if (UsesImages<D, N>()) caches.imageRow[t] = ImageRowOffset(lat);
         }
         const int index = SpriteIndex(sprite, x + R);
         if (index != PALETTE_TRANSPARENT) {
@@ -434,7 +474,8 @@ void DrawDisc(const Row& row, int32_t& sqrtStart) {
         }
         const int32_t relative = RelativeLongitude<Tilted>(x32, zr, r);
         caches.relLon[t] = relative;
-        Shade<L, D, N>(pixel, AbsoluteLongitude(relative, viewLon), lat, weight);
+        Shade<L, D, N>(pixel, AbsoluteLongitude(relative, viewLon), lat, Tilted ? caches.imageRow[t] : row.imageRow,
+                       weight);
     }
     for (int32_t x = 1; x <= row.hw; ++x, pixel += 3) {
         const int32_t z32 = needZ ? caches.z[x] : 0;
@@ -450,7 +491,8 @@ void DrawDisc(const Row& row, int32_t& sqrtStart) {
         const int32_t relative = mirror != kNoLongitude
                                      ? MirrorLongitude(mirror)
                                      : RelativeLongitude<Tilted>(32 * x, Tilted ? cL * z32 - zrY : 0, r);
-        Shade<L, D, N>(pixel, AbsoluteLongitude(relative, viewLon), lat, weight);
+        Shade<L, D, N>(pixel, AbsoluteLongitude(relative, viewLon), lat, Tilted ? caches.imageRow[x] : row.imageRow,
+                       weight);
     }
     sqrtStart = start;
 }
@@ -579,7 +621,7 @@ bool SurfacePass(const PassInputs& in, int32_t* resumeRows) {
     pass.viewLon = in.viewLon % 360000;
     if (pass.viewLon > 180000) pass.viewLon -= 360000;
     if (pass.viewLon < -180000) pass.viewLon += 360000;
-    pass.byRR = MakeDivisor(pass.RR);
+    pass.byFourRR = MakeDivisor(4 * pass.RR);
     pass.byR32 = MakeDivisor(pass.R32);
     pass.dayBits = Bitmaps.day.bits;
     pass.nightBits = Bitmaps.night.bits;
@@ -636,9 +678,11 @@ bool SurfacePass(const PassInputs& in, int32_t* resumeRows) {
         row.hw = Root(row.rest, sqrtStart);
         row.r = 0;
         row.lat = 0;
+        row.imageRow = 0;
         if (!tilted) {
             row.r = RootFrom(zRoots[row.rest], row.rest * 1024, sqrtStart);
             row.lat = 90000 - Acos(y * 1000 / R);
+            row.imageRow = ImageRowOffset(row.lat);
         }
         DrawMargin(row, -R, -row.hw - 1);
         DrawMargin(row, row.hw, R);
