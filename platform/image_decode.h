@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/large_memory.h"
+
 // A decoded picture: `rgb` holds width * height pixels, top row first,
 // red, green, blue per pixel, no padding between rows.
 struct DecodedImage {
     int32_t width = 0;
     int32_t height = 0;
-    std::vector<uint8_t> rgb;
+    std::vector<uint8_t, LargeAllocator<uint8_t>> rgb;
 };
 
 // Limits checked against the header before any pixel memory is allocated.
@@ -30,4 +32,11 @@ inline bool ImageSizeAcceptable(int64_t width, int64_t height) {
 // more formats). True with `out` filled on success. On failure returns false,
 // leaves `out` empty and puts a short reason for the trace into `reason`;
 // the caller owns the user-facing wording.
+// Empties an image but keeps its pixel memory for the next decode.
+inline void ClearImage(DecodedImage* image) {
+    image->width = 0;
+    image->height = 0;
+    image->rgb.clear();
+}
+
 bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* out, std::string* reason);

@@ -90,7 +90,9 @@ bool LoadImageBitmap(int id, ImageSurface* surface, const char* name) {
         RenderAlert("Unknown image ID: %d\n", id);
         return false;
     }
-    DecodedImage image;
+    // Kept from load to load (only the RenderThread loads): fresh pixel
+    // memory costs more than decoding into memory already there.
+    static DecodedImage image;
     std::string reason;
     if (!DecodeImage(data, size, &image, &reason)) {
         if (GlobeSettings.diag) ConsolePrintf("Decoding '%s' failed: %s\n", name, reason.c_str());

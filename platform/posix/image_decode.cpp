@@ -255,7 +255,9 @@ bool StartsWith(const uint8_t* data, size_t size, const char* magic, size_t leng
 }  // namespace
 
 bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* out, std::string* reason) {
-    *out = DecodedImage();
+    // Emptied, not freed: a caller that decodes image after image reuses
+    // the pixel memory.
+    ClearImage(out);
     reason->clear();
     bool ok;
     if (data == nullptr || size == 0) {
@@ -271,6 +273,6 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* out, std::strin
         *reason = "not a BMP, GIF or JPEG image";
         ok = false;
     }
-    if (!ok) *out = DecodedImage();
+    if (!ok) ClearImage(out);
     return ok;
 }

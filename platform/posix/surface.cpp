@@ -2,8 +2,11 @@
 // bitmap sections are.
 #include "platform/surface.h"
 
+#include "platform/large_memory.h"
+
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 const int32_t kMaxSize = 32767;
@@ -12,8 +15,8 @@ int32_t Stride(int32_t bitsPerPixel, int32_t size) { return ((bitsPerPixel * siz
 
 // Zeroed memory as a fresh bitmap section has.
 int32_t Allocate(int32_t stride, int32_t rows, uint8_t** bits) {
-    *bits = static_cast<uint8_t*>(calloc(static_cast<size_t>(rows), static_cast<size_t>(stride)));
-    return *bits ? 0 : (errno ? errno : ENOMEM);
+    *bits = static_cast<uint8_t*>(AllocateLarge(static_cast<size_t>(rows) * static_cast<size_t>(stride)));
+    return *bits ? 0 : ENOMEM;
 }
 }  // namespace
 
@@ -48,7 +51,7 @@ int32_t CreateImageSurface(ImageSurface* out) {
 }
 
 int32_t DeleteGlobeSurface(GlobeSurface* surface) {
-    free(surface->bits);
+    FreeLarge(surface->bits, static_cast<size_t>(surface->stride) * static_cast<size_t>(surface->size));
     *surface = GlobeSurface{};
     return 0;
 }
@@ -59,13 +62,13 @@ int32_t DeleteSpriteContext(SpriteSurface* sprite) {
 }
 
 int32_t DeleteSpriteBitmap(SpriteSurface* sprite) {
-    free(sprite->bits);
+    FreeLarge(sprite->bits, static_cast<size_t>(sprite->stride) * static_cast<size_t>(sprite->size));
     *sprite = SpriteSurface{};
     return 0;
 }
 
 int32_t DeleteImageSurface(ImageSurface* surface) {
-    free(surface->bits);
+    FreeLarge(surface->bits, static_cast<size_t>(IMAGE_STRIDE) * IMAGE_HEIGHT);
     *surface = ImageSurface{};
     return 0;
 }

@@ -271,7 +271,9 @@ bool DecodeWithWic(WicObjects* wic, const uint8_t* data, size_t size, DecodedIma
 }  // namespace
 
 bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* out, std::string* reason) {
-    *out = DecodedImage();
+    // Emptied, not freed: a caller that decodes image after image reuses
+    // the pixel memory.
+    ClearImage(out);
     reason->clear();
     if (data == nullptr || size == 0) {
         *reason = "no data";
@@ -295,6 +297,6 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* out, std::strin
     bool ok = DecodeWithWic(&wic, data, size, out, reason);
     ReleaseAll(&wic);
     if (SUCCEEDED(joined)) CoUninitialize();
-    if (!ok) *out = DecodedImage();
+    if (!ok) ClearImage(out);
     return ok;
 }
