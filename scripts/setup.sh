@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake make pkg-config
-  g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
   wine wine64 xvfb xdotool imagemagick
   googletest libgtest-dev libbenchmark-dev
   libjpeg62-turbo-dev libstb-dev
@@ -16,7 +16,7 @@ packages=(
   libregina3-dev regina-rexx tzdata
 )
 if [[ "${1:-}" == "--tools" ]]; then
-  packages+=(gmt gmt-gshhg-low unicode-cldr-core xplanet hyperfine)
+  packages+=(gmt gmt-gshhg-low unicode-cldr-core xplanet hyperfine bc)
 fi
 
 missing=()

@@ -169,14 +169,17 @@ TEST_F(Interpreter, WaitRejectsBadTimes) {
 
 TEST_F(Interpreter, WaitForAnAbsoluteTimeCountsFromLocalMidnight) {
     GlobeSettings.diag = 1;
-    // The present second means no wait at all.
+    // The present second means no wait at all.  The clock stands still, or
+    // a second passing here would make it a wait until tomorrow.
+    PinClock(NowUnixMs());
     int32_t now = LocalSecondsOfDay();
     char command[64];
     snprintf(command, sizeof command, "wait %d:%02d:%02d", now / 3600, now / 60 % 60, now % 60);
     int64_t before = NowUnixSeconds();
     EXPECT_EQ(ExecuteCommand(command), 0);
     EXPECT_LE(NowUnixSeconds() - before, 1);
-    EXPECT_NE(TakeConsoleOutput().find("Absolute time now +"), std::string::npos);
+    EXPECT_NE(TakeConsoleOutput().find("Absolute time now +0 seconds"), std::string::npos);
+    PinClock(0);
 }
 
 TEST_F(Interpreter, WaitEndsOnHaltAndOnTheFinishedDrawing) {
