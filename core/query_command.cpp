@@ -74,6 +74,7 @@ std::string FirstSpacing(const Relaxed<uint8_t>* const* fields, const int* degre
 
 // The four items of the machine's own time zone.
 bool ZoneItem(const std::string& item, std::string* text) {
+    if (item != "DAYSAVINGS" && item != "DAYOFFSET" && item != "GMTOFFSET" && item != "ZONENAME") return false;
     LocalZoneInfo zone;
     int state = ReadLocalZone(NowUnixSeconds(), &zone);
     bool known = state == LOCAL_ZONE_STANDARD || state == LOCAL_ZONE_DAYLIGHT;
@@ -85,13 +86,11 @@ bool ZoneItem(const std::string& item, std::string* text) {
                                                : "UNKNOWN";
     } else if (item == "GMTOFFSET") {
         *text = known ? Number(-(static_cast<int64_t>(zone.bias) + zone.standardBias) * 60) : "UNKNOWN";
-    } else if (item == "ZONENAME") {
+    } else {
         const char* name = state == LOCAL_ZONE_STANDARD ? zone.standardName
                            : state == LOCAL_ZONE_DAYLIGHT ? zone.daylightName
                                                           : "";
         *text = name[0] ? name : "???";
-    } else {
-        return false;
     }
     return true;
 }

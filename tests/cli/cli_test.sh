@@ -54,6 +54,25 @@ rc 0
 CLOCKMARKS 2
 rc 0" "$got"
 
+# The local zone's items follow TZ and the clock; so does the default view.
+got=$(TZ=Europe/London "$cli" --time 2026-01-15T12:00:00Z 'q daysavings dayoffset gmtoffset zonename viewlon')
+expect zone-winter "DAYSAVINGS OFF
+DAYOFFSET 0
+GMTOFFSET 0
+ZONENAME GMT
+VIEWLON 7" "$got"
+got=$(TZ=Europe/London "$cli" --time 2026-07-15T12:00:00Z 'q daysavings dayoffset zonename')
+expect zone-summer "DAYSAVINGS ON
+DAYOFFSET 3600
+ZONENAME BST" "$got"
+got=$(TZ=America/New_York "$cli" --time 2026-01-15T12:00:00Z 'q gmtoffset viewlon')
+expect zone-new-york "GMTOFFSET -18000
+VIEWLON -31" "$got"
+got=$(TZ=Asia/Tokyo "$cli" 'q daysavings zonename viewlon')
+expect zone-without-daylight "DAYSAVINGS UNKNOWN
+ZONENAME ???
+VIEWLON 0" "$got"
+
 # Bad arguments: usage and exit status 2.
 "$cli" --size 0x5 > /dev/null 2>&1
 expect bad-size 2 "$?"
