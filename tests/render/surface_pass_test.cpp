@@ -603,7 +603,7 @@ TEST_F(SurfaceShading, RowsBecomeVisibleOnceOrInStripsTopDown) {
 // A redraw request arriving while strips are being shown: another thread
 // raises it as soon as the first strip has appeared, as RequestRedraw would.
 // The first strip needs a pass longer than 11 ms, which a fast machine may
-// not take; the sanitizer builds, which run the concurrency tests, always do.
+// not take (the test then skips); the Windows build under Wine always does.
 using SurfaceConcurrency = SurfaceShading;
 
 TEST_F(SurfaceConcurrency, ARequestDuringThePassStopsItAndItResumesThere) {
