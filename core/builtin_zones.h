@@ -1,6 +1,6 @@
 #pragma once
 
-enum { kBuiltinZoneCount = 75, kBuiltinZoneFirstId = 600 };
+enum { kBuiltinZoneCount = 75 };
 
 extern const char* const kBuiltinZoneLines[kBuiltinZoneCount];
 

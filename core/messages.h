@@ -2,7 +2,6 @@
 
 // Messages the worker threads post to the main window (WM_USER + n).
 enum {
-    WM_USER_BASE = 0x0400,
     UM_STARTUP = 1024,
     UM_DRAWDONE = 1025,
     UM_NOBITMAP = 1027,
