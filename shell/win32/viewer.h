@@ -1,0 +1,84 @@
+#pragma once
+// The Win32 viewer's shared UI-thread state and the entry points of its
+// window features.  Each feature lives in its own file under shell/win32/;
+// the window procedure dispatches to them and holds no logic of its own.
+#include <windows.h>
+
+#include <cstdint>
+
+// ---- start-up and shutdown (viewer_main.cpp) ------------------------------
+extern HINSTANCE hInst;
+extern HWND hMain;            // the main window
+extern HWND parentWindow;     // /p or /c handle; null when none
+extern HMENU hMenuBar;        // GLMENU as the menu bar
+extern HICON hIcon;           // GLICON
+extern HACCEL hAccel;         // GLACCEL; null in saverMode
+extern int showCommand;       // the show command for the first ShowWindow
+extern uint8_t fullScreen, saverMode, previewMode, saverConfig;
+extern char iniSection[16];   // "Globe" or "Saver"
+extern char exeDir[260];      // the program's folder, no trailing backslash
+extern int32_t screenWidth, screenHeight;
+extern RECT mainRect;         // normal rectangle from the Position value
+extern POINT calcPos, commandDialogPos;
+extern HPEN palettePen[17];
+extern HBRUSH paletteBrush[17];
+
+// ---- the main window (main_window.cpp) --------------------------------------
+LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+extern int32_t clientOriginX, clientOriginY;
+extern bool sizeValid;
+extern int64_t startTime;        // seconds since 1970 when the window was created
+extern HMENU popupMenu;          // the popup (second GLMENU) inside popupHolder
+extern HMENU popupHolder;
+extern HCURSOR arrowCursor, glCrossCursor, crossCursor;
+extern MSG lastMouseMessage;
+extern bool commandDialogOpen;
+
+// ---- painting (paint.cpp) ----------------------------------------------------
+LRESULT PaintGlobe(HWND hwnd);
+
+// ---- menu commands (menu_commands.cpp) ---------------------------------------
+void MenuCommand(int id);
+// The help and About boxes (WM_HELP selects 512).
+void ShowHelpBox(int id);
+
+// ---- command dialog (command_dialog.cpp) -------------------------------------
+extern HWND hCommandDialog;
+HWND CreateCommandDialog(HWND owner);
+
+// ---- settings file, Win32 side (settings_io.cpp) -----------------------------
+// The read at window creation (after the defaults are set).
+void ReadSettingsAtCreation();
+void SaveSettings();
+void SavePosition();
+void SaveFixedPoint(int32_t latitude, int32_t longitude);
+void DeleteSettingsKey(const char* key);
+void ResetSettingsToDefaults();
+void ApplySettingsToUi();
+
+// ---- window modes (window_modes.cpp) -----------------------------------------
+void SetThickFrame(bool on);
+void MakeSquare();
+void WindowCommand(int id);               // 111, 112, 114-117, 124, 125
+void BeforeSystemCommand(WPARAM command);  // WM_SYSCOMMAND side effects
+
+// ---- mouse, cursors and hover window (mouse_hover.cpp) -----------------------
+void MouseMove(int x, int y);
+void MouseLeftClient();
+void MouseHoverAt(int x, int y);
+LRESULT RightButtonDown(int x, int y);
+void FocusCommand();                       // menu command 118
+void DestroyHover();
+extern bool swallowClick;
+extern bool onClient;
+
+// ---- calculator (calculator.cpp) ---------------------------------------------
+extern HWND hCalc;
+HWND CreateCalculator(HWND owner);
+void ShowCalculator(bool on);
+LRESULT LeftButtonDown(int x, int y);
+void CalculatorMessage(UINT message);      // UM_CALCTRACK .. UM_CALCFIX2
+void RestoreFixedPoint(int32_t latitude, int32_t longitude);
+
+// ---- diagnostics console (console.cpp) ---------------------------------------
+void TraceMessage(const char* prefix, UINT message, WPARAM wParam, LPARAM lParam);
