@@ -23,6 +23,13 @@ extern POINT calcPos, commandDialogPos;
 extern HPEN palettePen[17];
 extern HBRUSH paletteBrush[17];
 
+// ---- standard output and the console window (console_printer.cpp) ----------
+// Once, before anything can open a console: whether standard output was
+// already a file or a pipe, which then stays where the caller put it.
+void NoteRedirectedOutput();
+// The console window of SetConsole, opened or closed under the print lock.
+void SwitchConsoleWindow(bool on);
+
 // ---- the main window (main_window.cpp) --------------------------------------
 LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 extern int32_t clientOriginX, clientOriginY;
@@ -33,6 +40,9 @@ extern HMENU popupHolder;
 extern HCURSOR arrowCursor, glCrossCursor, crossCursor;
 extern MSG lastMouseMessage;
 extern bool commandDialogOpen;
+// Posted by the window seam: the refresh timer's new period (0 stops it),
+// carried out on the UI thread, which owns the window timer.
+enum { UM_WINDOWTIMER = WM_USER + 80 };
 
 // ---- painting (paint.cpp) ----------------------------------------------------
 LRESULT PaintGlobe(HWND hwnd);
@@ -61,6 +71,12 @@ void SetThickFrame(bool on);
 void MakeSquare();
 void WindowCommand(int id);               // 111, 112, 114-117, 124, 125
 void BeforeSystemCommand(WPARAM command);  // WM_SYSCOMMAND side effects
+
+// ---- the window side of the shape setters (window_frame.cpp) ----------------
+// Called through the window seam by SetMenuBar, SetTitleBar and SetCircular.
+void ApplyMenuBar(bool on);
+void ApplyTitleBar(bool on);
+void ApplyCircular(bool on);
 
 // ---- mouse, cursors and hover window (mouse_hover.cpp) -----------------------
 void MouseMove(int x, int y);

@@ -1,0 +1,52 @@
+// WM_PAINT: the globe bitmap into the window, the margins in the
+// background colour.  The RenderThread writes the bitmap's pixels while
+// this copies them; the rows it redraws are invalidated again afterwards.
+#include "core/settings.h"
+#include "platform/console.h"
+#include "platform/sync.h"
+#include "render/bitmaps.h"
+#include "render/render_state.h"
+#include "shell/window_rules.h"
+#include "shell/win32/viewer.h"
+
+LRESULT PaintGlobe(HWND hwnd) {
+    // Held for the whole paint: the bitmap must not be deleted under it.
+    LockGuard guard(BitmapMutex);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    const RECT& r = ps.rcPaint;
+    int32_t clientWidth = GlobeSettings.clientWidth, clientHeight = GlobeSettings.clientHeight;
+    if (GlobeSettings.diag) {
+        ConsolePrintf("Paint: %ld %ld %ld %ld : %ld %ld\n", static_cast<long>(r.left), static_cast<long>(r.right),
+                      static_cast<long>(r.top), static_cast<long>(r.bottom), static_cast<long>(clientWidth),
+                      static_cast<long>(clientHeight));
+    }
+    int32_t backIndex = GlobeSettings.circular ? 16 : GlobeSettings.backColor.Get();
+    if (backIndex < 0 || backIndex > 16) backIndex = 0;
+    HBRUSH back = paletteBrush[backIndex];
+
+    const GlobeSurface& globe = Bitmaps.globe;
+    int32_t diameter = GlobeSettings.diameter;
+    // A globe of another size is stale until the RenderThread replaces it.
+    bool haveGlobe = globe.bits && globe.platform && globe.size == diameter;
+    PaintPlan plan = PlanPaint(ClientRect{r.left, r.top, r.right, r.bottom}, clientWidth, clientHeight, diameter,
+                               haveGlobe);
+    for (int32_t i = 0; i < plan.fillCount; ++i) {
+        RECT fill = {plan.fills[i].left, plan.fills[i].top, plan.fills[i].right, plan.fills[i].bottom};
+        FillRect(dc, &fill, back);
+    }
+    if (plan.copy) {
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(memory, static_cast<HBITMAP>(globe.platform));
+        bool copied = old && BitBlt(dc, plan.target.left, plan.target.top, plan.target.right - plan.target.left,
+                                    plan.target.bottom - plan.target.top, memory, plan.sourceX, plan.sourceY, SRCCOPY);
+        if (!copied) {
+            ConsolePrintf("Could not BitBlit to screen, obj=%ld GLE=%ld\n",
+                          static_cast<long>(reinterpret_cast<intptr_t>(old)), static_cast<long>(GetLastError()));
+        }
+        if (old) SelectObject(memory, old);
+        DeleteDC(memory);
+    }
+    EndPaint(hwnd, &ps);
+    return 0;
+}

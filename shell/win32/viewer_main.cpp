@@ -1,0 +1,251 @@
+// The program's entry point: command line, shared objects, worker threads,
+// the main window and the message loop, and the teardown after it.
+#include <cstdio>
+#include <string>
+
+#include "core/lists.h"
+#include "core/palette.h"
+#include "core/records.h"
+#include "core/settings.h"
+#include "core/values.h"
+#include "macro/command_thread.h"
+#include "macro/rexx_host.h"
+#include "platform/console.h"
+#include "platform/sync.h"
+#include "platform/text.h"
+#include "render/bitmaps.h"
+#include "render/render_thread.h"
+#include "resources/resource_ids.h"
+#include "shell/command_line.h"
+#include "shell/menu_state.h"
+#include "shell/settings_file.h"
+#include "shell/win32/viewer.h"
+#include "shell/win32/window_placement.h"
+
+namespace {
+const char kProgram[] = "Quorvel";
+const char kVersion[] = "3.31";
+
+void ReadCommandLine(const char* tail) {
+    ViewerCommandLine line = ParseViewerCommandLine(tail);
+    for (const CommandLineWord& word : line.words) {
+        // The console opens before its own word's line, so it shows it.
+        if (word.openConsole) SetConsole(true);
+        ConsolePrintf("%s", word.line.c_str());
+    }
+    fullScreen = line.fullScreen || line.saverMode;
+    saverMode = line.saverMode;
+    previewMode = line.previewMode;
+    saverConfig = line.saverConfig;
+    if (line.diag) GlobeSettings.diag = 1;
+    if (line.diagMsg) GlobeSettings.diagMsg = 1;
+    if (line.test) GlobeSettings.test = 1;
+    parentWindow = reinterpret_cast<HWND>(line.parentWindow);
+    snprintf(iniSection, sizeof iniSection, "%s", line.iniSection.c_str());
+    if (!line.startupCommand.empty()) SetCommandBuffer(line.startupCommand.c_str());
+}
+
+void FindProgramFolder() {
+    char path[MAX_PATH + 1] = "";
+    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    path[length < MAX_PATH ? length : MAX_PATH] = '\0';
+    std::string folder = path;
+    StripFileName(folder);
+    snprintf(exeDir, sizeof exeDir, "%s", folder.c_str());
+    if (GlobeSettings.diag) ConsolePrintf("exedir: %s\n", exeDir);
+    GlobeSettings.iniName.Set(folder + "\\" + kProgram + ".ini");
+    imagesDir = folder;
+    macrosDir = folder;
+}
+
+bool RegisterMainClass() {
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW | CS_SAVEBITS;
+    wc.lpfnWndProc = MainWindowProc;
+    wc.hInstance = hInst;
+    wc.hIcon = hIcon;
+    wc.lpszClassName = kProgram;
+    return RegisterClassExA(&wc) != 0;
+}
+
+void CreatePaletteObjects() {
+    for (int i = 0; i < PALETTE_SIZE; ++i) {
+        COLORREF colour = RGB(Palette[i].red, Palette[i].green, Palette[i].blue);
+        palettePen[i] = CreatePen(PS_SOLID, 1, colour);
+        paletteBrush[i] = CreateSolidBrush(colour);
+    }
+}
+
+void DeletePaletteObjects() {
+    for (int i = 0; i < PALETTE_SIZE; ++i) {
+        if (paletteBrush[i]) DeleteObject(paletteBrush[i]);
+        if (palettePen[i]) DeleteObject(palettePen[i]);
+        paletteBrush[i] = nullptr;
+        palettePen[i] = nullptr;
+    }
+}
+
+void MakeTitle() {
+    char title[TITLE_LIMIT + 1];
+    if (GlobeSettings.diag) {
+        snprintf(title, sizeof title, "%s [%s]", kProgram, kVersion);
+    } else {
+        snprintf(title, sizeof title, "%s", kProgram);
+    }
+    std::string text = title;
+    if (saverConfig) text += " - screen saver configuration";
+    GlobeSettings.title.Set(text);
+    if (GlobeSettings.diag) ConsolePrintf("Title: %s\n", GlobeSettings.title.Get().c_str());
+}
+
+void DefaultDialogPositions() {
+    LONG unit = HIWORD(GetDialogBaseUnits());
+    LONG frame = GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME);
+    calcPos = POINT{12, screenHeight - MulDiv(120, unit, 8) - frame - 32};
+    commandDialogPos = POINT{12, screenHeight - MulDiv(55, unit, 8) - frame - 32};
+}
+
+struct Geometry {
+    DWORD style;
+    int x, y, width, height;
+    HMENU menu;
+};
+
+Geometry ChooseGeometry(bool positionRead) {
+    Geometry g{WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hMenuBar};
+    if (positionRead) {
+        g.x = mainRect.left;
+        g.y = mainRect.top;
+        g.width = mainRect.right - mainRect.left;
+        g.height = mainRect.bottom - mainRect.top;
+    }
+    if (fullScreen) {
+        showCommand = SW_SHOW;
+        GlobeSettings.titleBar = 0;
+        GlobeSettings.menuBar = 0;
+        g.style = (g.style & ~static_cast<DWORD>(WS_CAPTION)) | WS_MAXIMIZE;
+        g.menu = nullptr;
+    }
+    if (previewMode) {
+        RECT parent = {};
+        GetWindowRect(parentWindow, &parent);
+        g.x = 0;
+        g.y = 0;
+        g.width = parent.right - parent.left;
+        g.height = parent.bottom - parent.top;
+        g.style = static_cast<DWORD>(GetWindowLongA(parentWindow, GWL_STYLE)) | WS_CHILD | WS_VISIBLE | 0x0003;
+        showCommand = SW_SHOW;
+        GlobeSettings.menuBar = 0;
+        GlobeSettings.titleBar = 0;
+        g.menu = nullptr;
+    }
+    return g;
+}
+
+int RunMessageLoop() {
+    MSG msg;
+    BOOL got;
+    while ((got = GetMessageA(&msg, nullptr, 0, 0)) != 0) {
+        if (got == -1) return 1;
+        if (hCommandDialog && IsDialogMessageA(hCommandDialog, &msg)) continue;
+        if (hCalc && IsDialogMessageA(hCalc, &msg)) continue;
+        if (hAccel && TranslateAcceleratorA(hMain, hAccel, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+void DeleteFonts() {
+    LockGuard guard(SettingsLock);
+    for (FontRecord* font = GlobeSettings.fontList.load(); font; font = font->next.load()) {
+        if (font->font) DeleteTextFont(font->font);
+        font->font = nullptr;
+    }
+}
+
+void DestroyWindowIfAlive(HWND window) {
+    if (window && IsWindow(window)) DestroyWindow(window);
+}
+
+// Stand-in until the shared stop lands: interrupt the pass in progress.
+void StopRenderingForExit() { GlobeSettings.interruptDrawing = 1; }
+
+void ShutDown() {
+    if (saverMode) SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, FALSE, nullptr, 0);
+    DestroyHover();
+    // A menu attached to a destroyed window went with it.
+    if (hMenuBar && IsMenu(hMenuBar)) DestroyMenu(hMenuBar);
+    if (popupHolder && IsMenu(popupHolder)) DestroyMenu(popupHolder);
+    hMenuBar = popupHolder = popupMenu = nullptr;
+    // The icon and the cross-hair cursor are shared resources: the system
+    // releases them with the process.
+    DestroyWindowIfAlive(hMain);
+    DestroyWindowIfAlive(hCalc);
+    DestroyWindowIfAlive(hCommandDialog);
+    hMain = hCalc = hCommandDialog = nullptr;
+    // Nothing may be freed while the RenderThread still draws into it.
+    StopRenderingForExit();
+    BitmapCleanup(true);
+    DeleteFonts();
+    DeletePaletteObjects();
+    SetConsole(false);
+}
+
+int FailStart(const char* what) {
+    char text[300];
+    snprintf(text, sizeof text, "Sorry, Quorvel cannot start: %s (error %lu).", what,
+             static_cast<unsigned long>(GetLastError()));
+    MessageBoxA(nullptr, text, kProgram, MB_ICONHAND);
+    return 1;
+}
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
+    NoteRedirectedOutput();
+    hInst = instance;
+    showCommand = show;
+    ApplyProgramStartDefaults();
+    GlobeSettings.gridColor = static_cast<int32_t>(0x80000000u);
+    GlobeSettings.backColor = static_cast<int32_t>(0x80000000u);
+
+    ReadCommandLine(commandLine ? commandLine : "");
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    LoadRexx();
+    FindProgramFolder();
+    hIcon = LoadIconA(hInst, RES_GLICON);
+    LoadLibraryA("RICHED32.DLL");
+    if (!RegisterMainClass()) return FailStart("the window class could not be registered");
+
+    // Each waits at most 5 seconds for its thread's first signal; a slow
+    // start only delays the window.
+    StartRenderThread();
+    StartCommandThread();
+    CreatePaletteObjects();
+    hMenuBar = LoadMenuA(hInst, RES_GLMENU);
+
+    MakeTitle();
+    screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    DefaultDialogPositions();
+    Geometry g = ChooseGeometry(ReadPositionAtStartup());
+
+    std::string title = GlobeSettings.title.Get();
+    HWND window = CreateWindowExA(0, kProgram, title.c_str(), g.style, g.x, g.y, g.width, g.height, parentWindow,
+                                  g.menu, hInst, nullptr);
+    if (!window) {
+        // Without a window no message would ever end the loop.  Nothing has
+        // been drawn yet, so the process may simply end.
+        return FailStart("its window could not be created");
+    }
+    hMain = window;
+    if (saverMode) {
+        SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, TRUE, nullptr, 0);
+    } else {
+        hAccel = LoadAcceleratorsA(hInst, RES_GLACCEL);
+    }
+    int rc = RunMessageLoop();
+    ShutDown();
+    return rc;
+}

@@ -1,0 +1,67 @@
+// The window side of the menu-bar, title-bar and circular settings.  The
+// settings themselves and their check marks are kept by the portable
+// setters; these only reshape the window, and never a preview, whose shape
+// belongs to the window it lives in.
+#include "core/settings.h"
+#include "platform/console.h"
+#include "resources/resource_ids.h"
+#include "shell/menu_state.h"
+#include "shell/win32/viewer.h"
+
+namespace {
+// A style change takes effect, and the client area is recomputed, only
+// when the window is told its frame changed.
+void Reframe() {
+    RECT r;
+    GetWindowRect(hMain, &r);
+    SetWindowPos(hMain, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_FRAMECHANGED);
+}
+
+void ChangeStyle(LONG_PTR bits, bool on) {
+    LONG_PTR style = GetWindowLongPtrA(hMain, GWL_STYLE);
+    SetWindowLongPtrA(hMain, GWL_STYLE, on ? (style | bits) : (style & ~bits));
+}
+}  // namespace
+
+void ApplyMenuBar(bool on) {
+    if (previewMode || !hMain) return;
+    SetMenu(hMain, on ? hMenuBar : nullptr);
+    Reframe();
+}
+
+void ApplyTitleBar(bool on) {
+    if (previewMode || !hMain) return;
+    ChangeStyle(WS_DLGFRAME, on);
+    Reframe();
+    if (on) SetThickFrame(true);
+}
+
+void ApplyCircular(bool on) {
+    if (previewMode || !hMain) return;
+    LONG_PTR exStyle = GetWindowLongPtrA(hMain, GWL_EXSTYLE);
+    if (on) {
+        ChangeStyle(WS_CAPTION | WS_THICKFRAME, false);
+        SetMenu(hMain, nullptr);
+        SetWindowLongPtrA(hMain, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+        SetLayeredWindowAttributes(hMain, RGB(1, 3, 7), 255, LWA_COLORKEY);
+        RECT r;
+        GetWindowRect(hMain, &r);
+        SetWindowPos(hMain, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_SHOWWINDOW | SWP_FRAMECHANGED);
+        // The bars are gone, and a right click always opens the popup menu.
+        CheckMenuCommand(ID_TITLEBAR, false);
+        CheckMenuCommand(ID_MENUBAR, false);
+        CheckMenuCommand(ID_FOCUSRIGHT, false);
+    } else {
+        SetWindowLongPtrA(hMain, GWL_EXSTYLE, exStyle & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+        SetThickFrame(true);
+        SetTitleBar(GlobeSettings.titleBar != 0);
+        SetMenuBar(GlobeSettings.menuBar != 0);
+        CheckMenuCommand(ID_FOCUSRIGHT, GlobeSettings.focusRight != 0);
+    }
+    // While circular only Restore and Circular window lead back.
+    static const int kShapeItems[] = {ID_TITLEBAR, ID_MENUBAR, ID_FOCUSRIGHT, ID_FULLSCREEN,
+                                      ID_SQUARE,   ID_MAXIMIZE, ID_MINIMIZE};
+    for (int id : kShapeItems) EnableMenuCommand(id, !on);
+    ConsolePrintf("Circular: %d\n", on ? 1 : 0);
+}
