@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/picture.h"
+
 namespace {
 int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
     y -= m <= 2;
@@ -36,7 +38,12 @@ bool ParseUtcInstant(const char* text, int64_t* unixMs) {
     }
     bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
     if (mo == 2 && d == 29 && !leap) return false;
-    *unixMs = ((DaysFromCivil(y, mo, d) * 24 + h) * 60 + mi) * 60000LL + s * 1000LL;
+    int64_t seconds = ((DaysFromCivil(y, mo, d) * 24 + h) * 60 + mi) * 60 + s;
+    // The program counts signed 32-bit seconds from 1990-01-01: later
+    // instants would wrap round to a sun of long ago.
+    const int64_t kUnix1990 = 631152000;
+    if (seconds - kUnix1990 > INT32_MAX) return false;
+    *unixMs = seconds * 1000;
     return true;
 }
 
@@ -51,15 +58,15 @@ bool ParseCliOptions(int argc, char** argv, CliOptions* options, std::string* er
             }
         } else if (strcmp(arg, "--time") == 0) {
             if (!hasValue || !ParseUtcInstant(argv[++i], &options->startUnixMs)) {
-                *error = "--time needs a UTC instant such as 2026-06-21T12:00:00Z";
+                *error = "--time needs a UTC instant from 1970-01-01T00:00:00Z to 2058-01-19T03:14:07Z";
                 return false;
             }
             options->timeGiven = true;
         } else if (strcmp(arg, "--echo-rc") == 0) {
             options->echoRc = true;
         } else if (strcmp(arg, "-o") == 0) {
-            if (!hasValue) {
-                *error = "-o needs a file name";
+            if (!hasValue || !IsPictureName(argv[i + 1])) {
+                *error = "-o needs a file name ending in .png or .bmp";
                 return false;
             }
             options->outputFile = argv[++i];

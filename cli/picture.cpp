@@ -1,5 +1,6 @@
 #include "cli/picture.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -68,8 +69,19 @@ void PutLE(uint8_t* at, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
+// The file being written; error keeps the first errno met, since a full
+// disk may show only at the last flush or at the close.
+struct PictureFile {
+    FILE* file;
+    int error;
+
+    void Write(const void* data, size_t size) {
+        if (error == 0 && fwrite(data, 1, size, file) != size) error = errno != 0 ? errno : EIO;
+    }
+};
+
 // A BMP is the globe bitmap's own layout: rows go straight to the file.
-bool WriteBmp(const std::string& path, const ClientRows& rows) {
+void WriteBmp(PictureFile& out, const ClientRows& rows) {
     uint32_t stride = (static_cast<uint32_t>(rows.width) * 3 + 3) & ~3u;
     uint32_t pixels = stride * static_cast<uint32_t>(rows.height);
     uint8_t header[54] = {'B', 'M'};
@@ -81,30 +93,33 @@ bool WriteBmp(const std::string& path, const ClientRows& rows) {
     PutLE(header + 26, 1, 2);
     PutLE(header + 28, 24, 2);
     PutLE(header + 34, pixels, 4);
-    FILE* file = fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool ok = fwrite(header, 1, sizeof header, file) == sizeof header;
+    out.Write(header, sizeof header);
     std::vector<uint8_t> row(stride, 0);
-    for (int32_t y = rows.height - 1; ok && y >= 0; --y) {
+    for (int32_t y = rows.height - 1; out.error == 0 && y >= 0; --y) {
         rows.Row(y, row.data(), true);
-        ok = fwrite(row.data(), 1, stride, file) == stride;
+        out.Write(row.data(), stride);
     }
-    return fclose(file) == 0 && ok;
 }
 
-bool WritePng(const std::string& path, const ClientRows& rows) {
+void WritePngPiece(void* context, void* data, int size) {
+    static_cast<PictureFile*>(context)->Write(data, static_cast<size_t>(size));
+}
+
+void WritePng(PictureFile& out, const ClientRows& rows) {
     std::vector<uint8_t> rgb(static_cast<size_t>(rows.width) * rows.height * 3);
     for (int32_t y = 0; y < rows.height; ++y) rows.Row(y, rgb.data() + static_cast<size_t>(y) * rows.width * 3, false);
-    return stbi_write_png(path.c_str(), rows.width, rows.height, 3, rgb.data(), rows.width * 3) != 0;
+    // The writer's own file output ignores failed writes; ours checks each.
+    if (!stbi_write_png_to_func(WritePngPiece, &out, rows.width, rows.height, 3, rgb.data(), rows.width * 3) &&
+        out.error == 0) {
+        out.error = ENOMEM;
+    }
 }
 }  // namespace
 
+bool IsPictureName(const std::string& path) { return EndsWith(path, ".png") || EndsWith(path, ".bmp"); }
+
 bool WriteClientPicture(const std::string& path) {
     bool png = EndsWith(path, ".png");
-    if (!png && !EndsWith(path, ".bmp")) {
-        fprintf(stderr, "quorvel-cli: %s: the picture must be a .png or .bmp file\n", path.c_str());
-        return false;
-    }
     ClientRows rows;
     rows.width = GlobeSettings.clientWidth;
     rows.height = GlobeSettings.clientHeight;
@@ -112,17 +127,27 @@ bool WriteClientPicture(const std::string& path) {
     rows.diameter = GlobeSettings.diameter;
     rows.ox = (rows.width - rows.diameter) / 2;
     rows.oy = (rows.height - rows.diameter) / 2;
-    bool ok;
-    {
+    PictureFile out{fopen(path.c_str(), "wb"), 0};
+    if (!out.file) out.error = errno != 0 ? errno : EIO;
+    if (out.file) {
         LockGuard guard(BitmapMutex);
         const GlobeSurface& globe = Bitmaps.globe;
         bool drawn = globe.bits && rows.diameter > 0 && rows.diameter == globe.size && rows.diameter <= rows.width &&
                      rows.diameter <= rows.height;
         rows.globe = drawn ? &globe : nullptr;
-        ok = png ? WritePng(path, rows) : WriteBmp(path, rows);
+        if (png) {
+            WritePng(out, rows);
+        } else {
+            WriteBmp(out, rows);
+        }
     }
-    if (!ok) {
-        fprintf(stderr, "quorvel-cli: cannot write %s\n", path.c_str());
+    if (out.file) {
+        errno = 0;
+        if (fflush(out.file) != 0 && out.error == 0) out.error = errno != 0 ? errno : EIO;
+        if (fclose(out.file) != 0 && out.error == 0) out.error = errno != 0 ? errno : EIO;
+    }
+    if (out.error != 0) {
+        fprintf(stderr, "quorvel-cli: cannot write %s: %s\n", path.c_str(), strerror(out.error));
         return false;
     }
     return true;

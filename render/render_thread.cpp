@@ -4,6 +4,8 @@
 // may be cut short by a newer request; unfinished work stays flagged.
 #include "render/render_thread.h"
 
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 
 #include "core/clock.h"
@@ -17,14 +19,21 @@
 #include "platform/sync.h"
 #include "platform/window.h"
 #include "render/bitmaps.h"
+#include "render/images.h"
 #include "render/landmap.h"
 #include "render/render_state.h"
 
 Event* RenderReadyEvent = NewAutoEvent();
 Event* RenderStartEvent = NewAutoEvent();
+const char kZeroRadiusAlert[] = "Globe radius would be zero pixels";
 
 namespace {
 const int32_t kImpossible = INT32_MIN;
+
+// The RenderThread holds renderBusy whenever it is not waiting for a
+// signal, so whoever takes it knows no pass, decode or post is under way.
+Lock* renderBusy = NewLock();
+std::atomic<int64_t> passesBegun{0};
 }  // namespace
 
 void InitialPassState(PassState& state) {
@@ -173,18 +182,19 @@ void PrintPassTrace(const PassState& state, const PassInputs& in, const PassChan
 bool Interrupted() { return GlobeSettings.interruptDrawing != 0; }
 }  // namespace
 
-void RunRenderPass(PassState& state) {
+namespace {
+void DrawPass(PassState& state) {
+    ListReadingScope readingLists;  // records unlinked meanwhile outlive the pass
     GlobeSettingsRecord& s = GlobeSettings;
-    if (s.diag && Interrupted()) ConsolePrintf("Interrupt!\n");
-    WaitForEvent(RedrawEvent, -1);
-
     PassInputs in;
     PassChanges ch;
+    int64_t pass;
     {
         LockGuard guard(SettingsLock);
         // No walk of the lists is in progress between passes.
         ReclaimRetiredRecords();
         ch = TakeSnapshot(state, in);
+        pass = passesBegun.fetch_add(1) + 1;
     }
     WorkFlags& w = state.work;
     if (s.diag) PrintPassTrace(state, in, ch);
@@ -192,7 +202,7 @@ void RunRenderPass(PassState& state) {
     if (ch.newSize) {
         int32_t radius = (ch.size - 1) / 2;
         if (radius < 1) {
-            RenderAlert("Globe radius would be zero pixels");
+            RenderAlert("%s", kZeroRadiusAlert);
             s.diameter = 0;
             return;
         }
@@ -236,25 +246,61 @@ void RunRenderPass(PassState& state) {
         state.newGeography = false;
     }
     // The picture is complete, whether or not this pass had to draw: a
-    // request that changed nothing must still end WAIT REDRAW.
-    PostToMainWindow(UM_DRAWDONE, 0, 0);
+    // request that changed nothing must still end WAIT REDRAW.  The pass
+    // number tells a front end which request the picture answers.
+    PostToMainWindow(UM_DRAWDONE, static_cast<intptr_t>(pass), 0);
 }
 
-namespace {
+// Waits for an event without renderBusy, so that a front end can park the
+// thread there.
+void WaitReleased(Event* event) {
+    LeaveLock(renderBusy);
+    WaitForEvent(event, -1);
+    EnterLock(renderBusy);
+}
+
 void RenderThreadBody(void*) {
+    EnterLock(renderBusy);
     Bitmaps.landPlane = UnpackLandMap();
     SignalEvent(RenderReadyEvent);
-    WaitForEvent(RenderStartEvent, -1);
+    DecodeBuiltinImagesEarly();  // while the front end starts up; the thread is busy, not parked
+    WaitReleased(RenderStartEvent);
     if (!Bitmaps.landPlane) {
         PostToMainWindow(UM_NOBITMAP, 0, 0);
         SoundErrorBeep();
+        // Parked for good: an exit must not wait for this thread.
+        LeaveLock(renderBusy);
         return;
     }
     static PassState state;
     InitialPassState(state);
-    while (true) RunRenderPass(state);
+    while (true) {
+        if (GlobeSettings.diag && Interrupted()) ConsolePrintf("Interrupt!\n");
+        WaitReleased(RedrawEvent);
+        DrawPass(state);
+    }
 }
 }  // namespace
+
+void RunRenderPass(PassState& state) {
+    if (GlobeSettings.diag && Interrupted()) ConsolePrintf("Interrupt!\n");
+    WaitForEvent(RedrawEvent, -1);
+    DrawPass(state);
+}
+
+int64_t RenderPassesBegun() { return passesBegun.load(); }
+
+void HoldRenderThread() { EnterLock(renderBusy); }
+
+void ReleaseRenderThread() { LeaveLock(renderBusy); }
+
+void StopRenderingForExit() {
+    // A decode cannot be cut short, but the pass gives way at its next
+    // check point after it, so the wait is at most one image long.
+    GlobeSettings.interruptDrawing = 1;
+    HoldRenderThread();  // never released: the thread stays parked until the process ends
+    fflush(stdout);
+}
 
 bool StartRenderThread() {
     if (!StartThread(RenderThreadBody, nullptr, 32768)) return false;

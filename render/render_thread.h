@@ -8,6 +8,10 @@ struct Event;
 extern Event* RenderReadyEvent;
 extern Event* RenderStartEvent;
 
+// The alert of a client area too small for a globe: the window then shows
+// only its background.
+extern const char kZeroRadiusAlert[];
+
 // Starts the RenderThread and waits at most 5000 ms for it to be ready.
 bool StartRenderThread();
 
@@ -21,6 +25,22 @@ struct PassState {
 void InitialPassState(PassState& state);
 // One pass: waits for RedrawEvent, then draws what the changes require.
 void RunRenderPass(PassState& state);
+
+// Passes begun so far; a pass posts its number with UM_DRAWDONE.
+int64_t RenderPassesBegun();
+
+// Waits until the RenderThread sits between passes and keeps it there (a
+// pass asked for meanwhile waits) until released.  The thread finishes the
+// pass in progress first; interrupt it beforehand to be quick.
+void HoldRenderThread();
+void ReleaseRenderThread();
+
+// The end of the program, for every front end: interrupts the pass in
+// progress, waits until the RenderThread is parked between passes (after
+// any image decode it is in), keeps it there and flushes standard output.
+// Call it before freeing bitmaps or returning from main: exit handlers must
+// not run under a thread that is still drawing into memory they release.
+void StopRenderingForExit();
 
 // The odd globe diameter for a client area: the smaller side, 2 pixels less
 // when a bar or a non-black background sits on the height, at most 1023,

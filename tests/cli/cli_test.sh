@@ -73,17 +73,90 @@ expect zone-without-daylight "DAYSAVINGS UNKNOWN
 ZONENAME ???
 VIEWLON 0" "$got"
 
-# Bad arguments: usage and exit status 2.
-"$cli" --size 0x5 > /dev/null 2>&1
-expect bad-size 2 "$?"
-"$cli" --time yesterday > /dev/null 2>&1
-expect bad-time 2 "$?"
+# Exit statuses: 1 for a failing command, 2 for arguments the program does
+# not take (including instants its 32-bit clock cannot hold).
+while read -r want args; do
+  eval "set -- $args"
+  "$cli" "$@" > /dev/null 2>&1
+  expect "status $args" "$want" "$?"
+done <<'CASES'
+0 'q version'
+1 'q version' 'foo bar' 'q version'
+1 'set twilight 99'
+2 --size 0x5
+2 --time yesterday
+2 --time 2058-01-19T03:14:08Z
+2 --time 2106-02-07T06:28:16Z
+0 --time 2058-01-19T03:14:07Z 'q version'
+2 -o ''
+2 -o picture.jpg
+2 -o
+2 --bogus
+CASES
 
 # A picture of the client area.
 "$cli" --size 120x90 --time 2026-06-21T12:00:00Z -o "$work/globe.bmp" 'mark 51.5 0 label London' > /dev/null
 expect picture-exit 0 "$?"
 size=$(stat -c %s "$work/globe.bmp" 2>/dev/null || echo 0)
 expect picture-size 32454 "$size"  # 54-byte header + 120 x 90 x 3
+
+# The picture is written whole or the status says why not.
+"$cli" --size 120x90 -o "$work/globe.png" > /dev/null
+expect png-exit 0 "$?"
+[[ $(head -c 8 "$work/globe.png" | od -An -tx1 | tr -d ' ') == 89504e470d0a1a0a ]] || expect png-signature png other
+ln -s /dev/full "$work/full.png"
+ln -s /dev/full "$work/full.bmp"
+for name in full.png full.bmp missing/globe.png; do
+  err=$("$cli" --size 120x90 -o "$work/$name" 2>&1 > /dev/null)
+  expect "status -o $name" 3 "$?"
+  [[ $err == *"$work/$name: "* ]] || expect "message -o $name" "a line naming the file and the reason" "$err"
+done
+err=$("$cli" 'q version' 2>&1 > /dev/full)
+expect stdout-full 3 "$?"
+expect stdout-full-message "quorvel-cli: cannot write standard output: No space left on device" "$err"
+
+# A client area too small for a globe gives the background the window would
+# show, with the alert; the user asked for nothing that failed.
+got=$("$cli" --size 4x4 -o "$work/tiny.bmp" 'set backcolour blue')
+expect tiny-exit 0 "$?"
+expect tiny-alert "[Error drawing globe...] Sorry, unable to draw the globe as requested:
+Globe radius would be zero pixels
+
+Try a different image?" "$got"
+expect tiny-pixels "ff0000ff0000ff0000ff0000" \
+  "$(od -An -tx1 -j54 -N12 "$work/tiny.bmp" 2>/dev/null | tr -d ' \n')"
+
+# An image that cannot be drawn falls back to the classic map: the picture
+# is written, but it is not the one asked for.
+printf 'not a jpeg' > "$work/bad.jpg"
+"$cli" --size 60x60 -o "$work/fallback.bmp" "set dayimagefile $work/bad.jpg" 'set dayimage file' > /dev/null
+expect fallback-exit 1 "$?"
+[[ -s $work/fallback.bmp ]] || expect fallback-written "a picture" "none"
+
+# Text from a UTF-8 terminal reaches the program as Windows-1252 and comes
+# back as UTF-8; what Windows-1252 cannot hold becomes '?'.
+export LC_ALL=C.UTF-8
+while IFS='|' read -r typed shown; do
+  got=$("$cli" "set title $typed" 'q title')
+  expect "title $typed" "TITLE $shown" "$got"
+  got=$(printf 'set title %s\nq title\n' "$typed" | "$cli")
+  expect "stdin title $typed" "TITLE $shown" "$got"
+done <<'CASES'
+café|café
+51°30' €5 — “quoted”|51°30' €5 — “quoted”
+Łódź|?ód?
+日本|??
+CASES
+got=$("$cli" $'set title a\xffb' 'q title')
+expect "malformed UTF-8" "TITLE a?b" "$got"
+got=$("$cli" --echo-rc "mark 51°30' 0")
+expect degree-sign "rc 0" "$got"
+# A label typed in the terminal draws what the same bytes in a macro draw.
+printf '; list\nmark 0 0 label caf\xe9\n' > "$work/label.qvm"
+"$cli" --size 200x200 --time 2026-06-21T12:00:00Z -o "$work/label-typed.bmp" 'set sunlight off' 'mark 0 0 label café' > /dev/null
+"$cli" --size 200x200 --time 2026-06-21T12:00:00Z -o "$work/label-macro.bmp" 'set sunlight off' "macro $work/label.qvm" > /dev/null
+cmp -s "$work/label-typed.bmp" "$work/label-macro.bmp" || expect label-cafe "the same picture" "different pictures"
+unset LC_ALL
 
 if ((failures)); then echo "$failures failed"; exit 1; fi
 echo "all cli checks passed"
