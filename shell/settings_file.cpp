@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "core/redraw.h"
 #include "core/settings.h"
+#include "core/values.h"
 #include "platform/console.h"
 #include "platform/profile.h"
 #include "platform/window.h"
@@ -119,6 +121,15 @@ void SaveFixedPointKey(const SettingsFile& file, int32_t latitude, int32_t longi
 void DeleteKey(const SettingsFile& file, const char* key) {
     if (file.readOnly) return;
     if (WriteSettingsKey(file, key, nullptr) && GlobeSettings.diag) ConsolePrintf("Key '%s' deleted\n", key);
+}
+
+bool LoadViewerSettings(const SettingsFile& file) {
+    if (!FileExists(file.path.c_str())) return false;
+    ReadSettingsStrings(file);
+    ReadImagePaths(file);
+    ApplySettingsToMenus(false);
+    RequestRedraw();
+    return true;
 }
 
 void ApplySettingsToMenus(bool calcShown) {

@@ -43,6 +43,11 @@ void SavePositionValue(const SettingsFile& file, const std::string& value);
 void SaveFixedPointKey(const SettingsFile& file, int32_t latitude, int32_t longitude);
 void DeleteKey(const SettingsFile& file, const char* key);
 
+// What quorvel-cli takes from a viewer's file, without writing to it: the
+// two strings and the image paths, then the view and the menus follow and a
+// drawing is asked for.  False when the file cannot be read at all.
+bool LoadViewerSettings(const SettingsFile& file);
+
 // Menus, window and view follow the settings just read (calcShown: the
 // calculator's window is shown).
 void ApplySettingsToMenus(bool calcShown);
