@@ -2,6 +2,7 @@
 // thread plays the viewer's UI thread: it hands each command line to the
 // CommandThread and handles the messages the workers post.
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -15,17 +16,25 @@
 #include "core/redraw.h"
 #include "core/settings.h"
 #include "macro/command_thread.h"
+#include "platform/common/console_stdout.h"
 #include "platform/console.h"
 #include "platform/headless/message_queue.h"
+#include "platform/terminal_text.h"
 #include "render/render_state.h"
+#include "render/render_thread.h"
 #include "shell/command_handoff.h"
 #include "shell/refresh.h"
 
 namespace {
 const char kUsage[] =
-    "usage: quorvel-cli [--size WxH] [--time YYYY-MM-DDTHH:MM:SSZ] [--echo-rc] [-o FILE] [COMMAND ...]\n"
+    "usage: quorvel-cli [--size WxH] [--time YYYY-MM-DDTHH:MM:SSZ] [--echo-rc] [-o FILE.png|FILE.bmp] [COMMAND ...]\n"
     "Runs each COMMAND (one command line each) in order; with none, reads command\n"
-    "lines from standard input.  CLOSE or EXIT ends the program.\n";
+    "lines from standard input.  CLOSE or EXIT ends the program.\n"
+    "Exit status: 0 all went well; 1 a command returned non-zero, or the picture\n"
+    "for -o could not be drawn; 2 bad arguments; 3 the -o file or standard output\n"
+    "could not be written.\n";
+
+enum ExitStatus { kExitOk = 0, kExitFailed = 1, kExitUsage = 2, kExitNotWritten = 3 };
 
 std::atomic<int> interrupts{0};
 
@@ -35,10 +44,15 @@ void OnInterrupt(int) {
 }
 
 struct Loop {
-    int alerts = 0;
+    int drawingAlerts = 0;      // alerts other than the globe being too small
+    bool alertOrDrawDone = false;
     bool closeRequested = false;
+    bool noBitmap = false;
     bool commandDone = false;
+    bool anyCommandDone = false;
     int rc = 0;
+    int64_t passAtCommandEnd = 0;  // passes begun when the last command ended
+    int64_t lastDrawnPass = 0;     // the pass of the latest UM_DRAWDONE
 };
 
 // Handles one posted message as the main window's procedure would.
@@ -48,7 +62,10 @@ void Dispatch(const PostedMessage& m, Loop& loop) {
         HandleCommandDone(static_cast<int>(m.wParam));
         loop.rc = static_cast<int>(m.wParam);
         loop.commandDone = true;
-        // The command dialog asks for a drawing after every command.
+        loop.anyCommandDone = true;
+        // The command dialog asks for a drawing after every command; a
+        // picture of the final state comes from a later pass than this.
+        loop.passAtCommandEnd = RenderPassesBegun();
         RequestRedraw();
         break;
     case UM_REDRAW:
@@ -56,6 +73,8 @@ void Dispatch(const PostedMessage& m, Loop& loop) {
         break;
     case UM_DRAWDONE:
         RefreshAfterDrawing();
+        loop.lastDrawnPass = m.wParam;
+        loop.alertOrDrawDone = true;
         break;
     case UM_MACROSTART:
         HandleMacroStart();
@@ -67,13 +86,15 @@ void Dispatch(const PostedMessage& m, Loop& loop) {
         ConsolePrintf("[Rexx for Windows not found] %s\n", kNoRexxText);
         break;
     case UM_ALERT:
-        ++loop.alerts;
+        if (strcmp(PendingAlertText(), kZeroRadiusAlert) != 0) ++loop.drawingAlerts;
+        loop.alertOrDrawDone = true;
         ConsolePrintf("[Error drawing globe...] Sorry, unable to draw the globe as requested:\n%s\n\nTry a different image?\n",
                       PendingAlertText());
         alertPending = 0;
         break;
     case UM_NOBITMAP:
         ConsolePrintf("[Quorvel] Sorry, could not create world bitmap\n");
+        loop.noBitmap = true;
         loop.closeRequested = true;
         break;
     case MSG_CLOSE:
@@ -85,12 +106,13 @@ void Dispatch(const PostedMessage& m, Loop& loop) {
 }
 
 // Waits for one posted message (or a timer tick or Ctrl+C) and handles it.
-// Returns false when the program should end at once.
-bool PumpOnce(Loop& loop) {
+// Returns false when the program should end at once.  Without timers no
+// refresh can start a pass.
+bool PumpOnce(Loop& loop, bool timers = true) {
     // The window timer ticks every period; the wait is short either way so
     // that Ctrl+C is seen at once.
     static int64_t nextTick = 0;
-    int period = HeadlessTimerPeriod();
+    int period = timers ? HeadlessTimerPeriod() : 0;
     int64_t now = MonotonicMs();
     if (period <= 0) {
         nextTick = 0;
@@ -128,28 +150,84 @@ bool RunLine(const std::string& line, Loop& loop) {
     return true;
 }
 
-// As WAIT REDRAW does: ask for a drawing and wait until it has finished.
-// A globe too small to draw never finishes, so the wait has a limit.
-bool WaitForFinishedDrawing(Loop& loop) {
-    RequestRedraw();
-    int64_t deadline = MonotonicMs() + 120000;
-    while (GlobeSettings.drawPending) {
-        // A globe too small to have a radius is never drawn; its alert says so.
-        if (MonotonicMs() > deadline || (loop.alerts > 0 && GlobeSettings.diameter == 0)) return false;
-        if (!PumpOnce(loop)) return false;
+enum class FinalPicture { kGlobe, kBackground, kUnfinished, kInterrupted };
+
+// Waits for the picture of the state the commands left: a pass begun after
+// the last command ended has completed the globe (or found it too small to
+// draw), and no pass has begun since.  On kGlobe and kBackground the
+// RenderThread is held between passes, so the bitmap can be copied whole.
+FinalPicture WaitForFinalPicture(Loop& loop) {
+    int64_t after = loop.passAtCommandEnd;
+    if (!loop.anyCommandDone) {
+        after = RenderPassesBegun();
+        RequestRedraw();
     }
-    SetRefreshTimer(0);  // no refresh may start while the picture is copied
-    return true;
+    int64_t deadline = MonotonicMs() + 120000;
+    while (true) {
+        if (loop.noBitmap) return FinalPicture::kUnfinished;
+        if (loop.alertOrDrawDone) {
+            loop.alertOrDrawDone = false;
+            HoldRenderThread();
+            int64_t begun = RenderPassesBegun();
+            if (loop.lastDrawnPass > after && begun == loop.lastDrawnPass) return FinalPicture::kGlobe;
+            // Every pass of a globe too small to draw ends at once, alerting.
+            if (begun > after && GlobeSettings.diameter == 0) return FinalPicture::kBackground;
+            ReleaseRenderThread();
+        }
+        if (MonotonicMs() > deadline) return FinalPicture::kUnfinished;
+        // The refresh timer would only start passes that interrupt this one.
+        if (!PumpOnce(loop, false)) return FinalPicture::kInterrupted;
+    }
+}
+
+// Writes the -o picture; returns the exit status it calls for.
+int WritePicture(const std::string& path, Loop& loop) {
+    switch (WaitForFinalPicture(loop)) {
+    case FinalPicture::kInterrupted:
+        fprintf(stderr, "quorvel-cli: interrupted; no picture written\n");
+        return kExitFailed;
+    case FinalPicture::kUnfinished:
+        fprintf(stderr, "quorvel-cli: the drawing did not finish; no picture written\n");
+        return kExitFailed;
+    case FinalPicture::kGlobe:
+    case FinalPicture::kBackground:
+        break;
+    }
+    bool written = WriteClientPicture(path);
+    ReleaseRenderThread();
+    if (!written) return kExitNotWritten;
+    // An image that could not be loaded was replaced: not the picture asked for.
+    return loop.drawingAlerts > 0 ? kExitFailed : kExitOk;
+}
+
+// A command line in the program's text, cut at its limit.
+std::string ProgramLine(const std::string& terminalText) {
+    return TerminalToProgramText(terminalText).substr(0, COMMAND_BUFFER_LIMIT);
 }
 
 bool ReadLine(std::string& line) {
-    line.clear();
+    // No terminal encoding takes more than 4 bytes a character.
+    const size_t kRawLimit = 4 * COMMAND_BUFFER_LIMIT;
+    std::string raw;
     int c;
     while ((c = fgetc(stdin)) != EOF && c != '\n') {
-        if (line.size() < COMMAND_BUFFER_LIMIT) line.push_back(static_cast<char>(c));
+        if (raw.size() < kRawLimit) raw.push_back(static_cast<char>(c));
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return c != EOF || !line.empty();
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    line = ProgramLine(raw);
+    return c != EOF || !raw.empty();
+}
+
+// The end of every run once the workers have started.
+int Finish(int status) {
+    StopRenderingForExit();
+    int error = ConsoleWriteError();
+    if (error == 0 && (fflush(stdout) != 0 || ferror(stdout))) error = errno != 0 ? errno : EIO;
+    if (error != 0) {
+        fprintf(stderr, "quorvel-cli: cannot write standard output: %s\n", strerror(error));
+        return kExitNotWritten;
+    }
+    return status;
 }
 }  // namespace
 
@@ -158,42 +236,52 @@ int main(int argc, char** argv) {
     std::string error;
     if (!ParseCliOptions(argc, argv, &options, &error)) {
         fprintf(stderr, "quorvel-cli: %s\n%s", error.c_str(), kUsage);
-        return 2;
+        return kExitUsage;
     }
     if (!options.outputFile.empty() && !CanWritePictures()) {
         fprintf(stderr, "quorvel-cli: -o is not available: this build has no renderer\n%s", kUsage);
-        return 2;
+        return kExitUsage;
     }
     if (options.timeGiven) SetClockTo(options.startUnixMs);
+    PrepareTerminalText();
 
     if (!StartHeadless(options.width, options.height)) {
         fprintf(stderr, "quorvel-cli: the worker threads could not be started\n");
-        return 1;
+        return Finish(kExitFailed);
     }
     signal(SIGINT, OnInterrupt);
 
     Loop loop;
+    bool anyFailed = false;
     auto runOne = [&](const std::string& line) {
         bool go = RunLine(line, loop);
-        if (go && options.echoRc) ConsolePrintf("rc %d\n", loop.rc);
-        return go && !loop.closeRequested;
+        if (!go) return false;
+        if (options.echoRc) ConsolePrintf("rc %d\n", loop.rc);
+        if (loop.rc != 0) anyFailed = true;
+        return !loop.closeRequested;
     };
     bool going = true;
     if (!options.commands.empty()) {
         for (const std::string& command : options.commands) {
-            std::string line = command.substr(0, COMMAND_BUFFER_LIMIT);
-            if (!(going = runOne(line))) break;
+            if (!(going = runOne(ProgramLine(command)))) break;
         }
     } else {
         std::string line;
         while (going && ReadLine(line)) going = runOne(line);
     }
-    if (!options.outputFile.empty() && !loop.closeRequested && interrupts.load() == 0) {
-        if (!WaitForFinishedDrawing(loop)) {
-            fprintf(stderr, "quorvel-cli: the drawing did not finish; no picture written\n");
-            return 1;
+    // Ctrl+C ended the program before every command had run.
+    bool interrupted = !going && !loop.closeRequested;
+    int status = anyFailed || interrupted || loop.noBitmap ? kExitFailed : kExitOk;
+    if (!options.outputFile.empty()) {
+        int written = kExitFailed;
+        if (interrupted) {
+            fprintf(stderr, "quorvel-cli: interrupted; no picture written\n");
+        } else if (loop.noBitmap) {
+            fprintf(stderr, "quorvel-cli: no picture written\n");
+        } else {
+            written = WritePicture(options.outputFile, loop);
         }
-        return WriteClientPicture(options.outputFile) ? 0 : 1;
+        if (written > status) status = written;
     }
-    return 0;
+    return Finish(status);
 }
