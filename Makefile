@@ -43,8 +43,9 @@ sanitizers: $(ASAN)/CMakeCache.txt $(TSAN)/CMakeCache.txt
 test: setup native win64 win32 sanitizers
 	cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)
 
-run: setup native
-	$(NATIVE)/quorvel-cli
+# The viewer under wine64 on this display; without one, a picture.
+run: setup
+	@JOBS=$(JOBS) bash scripts/run.sh
 
 bench: setup native
 	$(NATIVE)/quorvel-bench

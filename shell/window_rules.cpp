@@ -18,20 +18,25 @@ PaintPlan PlanPaint(ClientRect r, int32_t clientWidth, int32_t clientHeight, int
     }
     int32_t ox = (clientWidth - diameter) / 2;
     int32_t oy = (clientHeight - diameter) / 2;
+    // Each margin strip is cut from the update rectangle in turn; what is
+    // left lies on the globe's square.
+    auto fill = [&plan](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        if (left < right && top < bottom) plan.fills[plan.fillCount++] = ClientRect{left, top, right, bottom};
+    };
     if (r.left < ox) {
-        plan.fills[plan.fillCount++] = ClientRect{r.left, r.top, ox, r.bottom};
+        fill(r.left, r.top, r.right < ox ? r.right : ox, r.bottom);
         r.left = ox;
     }
     if (r.right > ox + diameter) {
-        plan.fills[plan.fillCount++] = ClientRect{ox + diameter, r.top, r.right, r.bottom};
+        fill(r.left > ox + diameter ? r.left : ox + diameter, r.top, r.right, r.bottom);
         r.right = ox + diameter;
     }
-    if (r.top < oy) {
-        plan.fills[plan.fillCount++] = ClientRect{r.left, r.top, r.right, oy};
+    if (r.left < r.right && r.top < oy) {
+        fill(r.left, r.top, r.right, r.bottom < oy ? r.bottom : oy);
         r.top = oy;
     }
-    if (r.bottom > oy + diameter) {
-        plan.fills[plan.fillCount++] = ClientRect{r.left, oy + diameter, r.right, r.bottom};
+    if (r.left < r.right && r.bottom > oy + diameter) {
+        fill(r.left, r.top > oy + diameter ? r.top : oy + diameter, r.right, r.bottom);
         r.bottom = oy + diameter;
     }
     plan.copy = r.left < r.right && r.top < r.bottom;

@@ -26,10 +26,6 @@
 #include "shell/window_rules.h"
 #include "shell/win32/viewer.h"
 
-#ifndef QV_HOME_PAGE
-#define QV_HOME_PAGE "https://quorvel.org/"
-#endif
-
 namespace {
 const UINT_PTR kRefreshTimer = 101;
 SaverInput saverInput;
@@ -175,6 +171,14 @@ void OnAlert(const char* alert) {
     if (GlobeSettings.diag) ConsolePrintf("Error drawing globe: %s\n", alert);
     MessageBoxA(hMain, text, "Error drawing globe...", MB_ICONEXCLAMATION);
     alertPending = 0;
+}
+
+void OnNoRexx(HWND hwnd) {
+    char text[300];
+    snprintf(text, sizeof text,
+             "Sorry, Rexx is not installed, so Rexx macros cannot be run.\n\nFor more information, please try %s",
+             kHomePage);
+    MessageBoxA(hwnd, text, "Rexx for Windows not found", MB_ICONEXCLAMATION);
 }
 
 void OnCommandDone(HWND hwnd, int rc) {
@@ -329,10 +333,7 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         PostQuitMessage(1);
         return 0;
     case UM_NOREXX:
-        MessageBoxA(hwnd,
-                    "Sorry, Rexx is not installed, so Rexx macros cannot be run.\n\n"
-                    "For more information, please try " QV_HOME_PAGE,
-                    "Rexx for Windows not found", MB_ICONEXCLAMATION);
+        OnNoRexx(hwnd);
         return 0;
     case UM_ALERT:
         OnAlert(reinterpret_cast<const char*>(wParam));

@@ -22,6 +22,9 @@ extern RECT mainRect;         // normal rectangle from the Position value
 extern POINT calcPos, commandDialogPos;
 extern HPEN palettePen[17];
 extern HBRUSH paletteBrush[17];
+// The project's home page, set when building (QV_HOME_PAGE): the Rexx
+// notice and the Website command name it.
+extern const char kHomePage[];
 
 // ---- standard output and the console window (console_printer.cpp) ----------
 // Once, before anything can open a console: whether standard output was

@@ -128,13 +128,15 @@ Geometry ChooseGeometry(bool positionRead) {
         g.menu = nullptr;
     }
     if (previewMode) {
+        // The preview fills the inside of the window it is given; the
+        // parent's own style would bring its caption and frame along.
         RECT parent = {};
-        GetWindowRect(parentWindow, &parent);
+        GetClientRect(parentWindow, &parent);
         g.x = 0;
         g.y = 0;
-        g.width = parent.right - parent.left;
-        g.height = parent.bottom - parent.top;
-        g.style = static_cast<DWORD>(GetWindowLongA(parentWindow, GWL_STYLE)) | WS_CHILD | WS_VISIBLE | 0x0003;
+        g.width = parent.right;
+        g.height = parent.bottom;
+        g.style = WS_CHILD | WS_VISIBLE;
         showCommand = SW_SHOW;
         GlobeSettings.menuBar = 0;
         GlobeSettings.titleBar = 0;
@@ -169,10 +171,11 @@ void DestroyWindowIfAlive(HWND window) {
     if (window && IsWindow(window)) DestroyWindow(window);
 }
 
-// Stand-in until the shared stop lands: interrupt the pass in progress.
-void StopRenderingForExit() { GlobeSettings.interruptDrawing = 1; }
-
 void ShutDown() {
+    // Nothing may be freed, and no window may go, while the RenderThread
+    // still draws: it would paint into freed memory or invalidate a window
+    // handle that is no longer ours.
+    StopRenderingForExit();
     if (saverMode) SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, FALSE, nullptr, 0);
     DestroyHover();
     // A menu attached to a destroyed window went with it.
@@ -185,8 +188,6 @@ void ShutDown() {
     DestroyWindowIfAlive(hCalc);
     DestroyWindowIfAlive(hCommandDialog);
     hMain = hCalc = hCommandDialog = nullptr;
-    // Nothing may be freed while the RenderThread still draws into it.
-    StopRenderingForExit();
     BitmapCleanup(true);
     DeleteFonts();
     DeletePaletteObjects();
@@ -229,6 +230,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
     screenWidth = GetSystemMetrics(SM_CXSCREEN);
     screenHeight = GetSystemMetrics(SM_CYSCREEN);
     DefaultDialogPositions();
+    // A preview whose window has gone has nowhere to draw; a configuration
+    // with a stale owner opens as a window of its own.
+    if (previewMode && !IsWindow(parentWindow)) {
+        ConsolePrintf("%s: the preview window %p does not exist\n", kProgram, static_cast<void*>(parentWindow));
+        return 1;
+    }
+    if (parentWindow && !IsWindow(parentWindow)) parentWindow = nullptr;
     Geometry g = ChooseGeometry(ReadPositionAtStartup());
 
     std::string title = GlobeSettings.title.Get();

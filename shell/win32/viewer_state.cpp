@@ -17,6 +17,10 @@ RECT mainRect;
 POINT calcPos, commandDialogPos;
 HPEN palettePen[17];
 HBRUSH paletteBrush[17];
+#ifndef QV_HOME_PAGE
+#define QV_HOME_PAGE "https://quorvel.org/"
+#endif
+const char kHomePage[] = QV_HOME_PAGE;
 
 int32_t clientOriginX, clientOriginY;
 bool sizeValid;

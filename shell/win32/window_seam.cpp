@@ -10,11 +10,15 @@ void ShowMessageBox(const char* caption, const char* text, int icon) {
     MessageBoxA(hMain, text, caption, style);
 }
 
+// Without a window a post would land in the calling thread's own queue,
+// and a null window in InvalidateRect means every window on the screen.
 void PostToMainWindow(uint32_t message, intptr_t wParam, intptr_t lParam) {
+    if (!hMain) return;
     PostMessageA(hMain, message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
 }
 
 void InvalidateClientArea(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    if (!hMain) return;
     RECT area = {left, top, right, bottom};
     InvalidateRect(hMain, &area, FALSE);
 }
@@ -39,9 +43,9 @@ void SetMenuItemEnabled(int id, bool on) {
 // changes on the CommandThread too: the UI thread sets the timer.  The
 // schedule posts its changes in order under its own lock, so the last
 // message carries the period that holds.
-void StartWindowTimer(int periodMs) { PostMessageA(hMain, UM_WINDOWTIMER, static_cast<WPARAM>(periodMs), 0); }
+void StartWindowTimer(int periodMs) { PostToMainWindow(UM_WINDOWTIMER, periodMs, 0); }
 
-void StopWindowTimer() { PostMessageA(hMain, UM_WINDOWTIMER, 0, 0); }
+void StopWindowTimer() { PostToMainWindow(UM_WINDOWTIMER, 0, 0); }
 
 bool WindowSetTitle(const char* title) { return !hMain || SetWindowTextA(hMain, title); }
 

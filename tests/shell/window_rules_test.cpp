@@ -68,10 +68,15 @@ TEST(PaintPlan, WithoutAFittingGlobeTheWholeUpdateIsBackground) {
     }
 }
 
-TEST(PaintPlan, AnUpdateInAMarginCopiesNothing) {
-    PaintPlan plan = PlanPaint(ClientRect{0, 0, 50, 400}, 500, 400, 301, true);
-    EXPECT_EQ(plan.fillCount, 1);
-    EXPECT_FALSE(plan.copy);
+TEST(PaintPlan, AnUpdateInAMarginIsFilledOnceAndCopiesNothing) {
+    // Globe square 99..400 x 49..350 in 500 x 400.
+    const ClientRect updates[] = {{0, 0, 50, 400}, {450, 0, 500, 400}, {150, 0, 200, 20}, {150, 380, 200, 400}};
+    for (const ClientRect& update : updates) {
+        PaintPlan plan = PlanPaint(update, 500, 400, 301, true);
+        ASSERT_EQ(plan.fillCount, 1) << update.left << "," << update.top;
+        EXPECT_TRUE(SameRect(plan.fills[0], update)) << update.left << "," << update.top;
+        EXPECT_FALSE(plan.copy);
+    }
 }
 
 TEST(SaverInput, TheFirstMoveOnlyRecordsAndStillMiceDoNotCount) {
