@@ -16,6 +16,7 @@
 #include "core/redraw.h"
 #include "core/settings.h"
 #include "macro/command_thread.h"
+#include "macro/rexx_host.h"
 #include "platform/common/console_stdout.h"
 #include "platform/console.h"
 #include "platform/headless/message_queue.h"
@@ -132,6 +133,7 @@ bool PumpOnce(Loop& loop, bool timers = true) {
         interrupts.store(0);
         if (!commandRunning) return false;  // nothing to halt: Ctrl+C ends the program
         HandleHalt();
+        InterruptRexxMacro();
     }
     return true;
 }

@@ -27,10 +27,11 @@ bool rexxRegistered = false;
 
 // Set for the rest of the run when the interpreter refuses a program whose
 // exit list names the halt exit (not every interpreter offers that exit).
-// Halts then reach the program through RexxSetHalt, raised from the
-// handlers the interpreter does call: after each command and each say or
-// trace line, so a loop that issues neither cannot be halted.
-bool haltExitRefused = false;
+// Halts then reach the program through RexxSetHalt: raised from the
+// handlers the interpreter does call (after each command and each say or
+// trace line), and, for a loop that issues neither, from the binding's
+// interruption when InterruptRexxMacro asks.  Read by the halting thread.
+Relaxed<bool> haltExitRefused{false};
 
 RxSysExit exitList[] = {{"GLSIO", RXSIO}, {"GLHLT", RXHLT}, {nullptr, RXENDLST}};
 RxSysExit exitListWithoutHalt[] = {{"GLSIO", RXSIO}, {nullptr, RXENDLST}};
@@ -63,6 +64,16 @@ void RaiseHaltWithoutExit() {
     *flag = 0;
     if (GlobeSettings.diag) ConsolePrintf("Raising Halt at level %d\n", static_cast<int>(macroDepth - 1));
     rexx.setHalt(0, 0);
+}
+
+// What the halt exit's test and clear would do together, at the level that
+// runs now.  Called in signal context on the thread that runs the macro:
+// lock-free atomics only, no printing.
+bool TakeLevelHalt() {
+    Relaxed<uint8_t>* flag = LevelHaltFlag();
+    if (!flag || !*flag) return false;
+    *flag = 0;
+    return true;
 }
 
 // The interpreter looks a bare file name up along its own search path,
@@ -116,6 +127,11 @@ bool LoadRexx() {
 }
 
 void UnloadRexx() { rexxAvailable = false; }
+
+void InterruptRexxMacro() {
+    if (!haltExitRefused || !rexx.interruptProgram) return;  // the halt exit sees the flags itself
+    rexx.interruptProgram(TakeLevelHalt);
+}
 
 void CopyRexxString(char* destination, RexxUlong length, const char* characters) {
     RexxUlong n = length < kStringLimit ? length : kStringLimit;

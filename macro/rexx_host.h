@@ -12,6 +12,12 @@ extern bool rexxAvailable;
 bool LoadRexx();
 void UnloadRexx();
 
+// Called after the halt flags were raised, on any thread: makes a running
+// Rexx program test its level's flag at once, even one that issues no
+// command and no say (an interpreter without the halt exit would otherwise
+// test it only then).
+void InterruptRexxMacro();
+
 // Runs a Rexx macro through the installed interpreter.  0, the program's
 // numeric result, -1 no Rexx, -2 nesting too deep, or the Rexx error number.
 int RunRexxMacro(const std::string& name, const char* arguments);

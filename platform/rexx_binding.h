@@ -18,6 +18,12 @@ struct RexxEntryPoints {
     // Releases the characters of a result string that RexxStart allocated,
     // with the interpreter's own release call.  Never null after a bind.
     void (*releaseResult)(char* characters);
+    // Optional: for an interpreter that tests no halt exit.  Called on any
+    // thread, it makes the thread that is inside RexxStart call takeHalt at
+    // once, wherever its program is, and raise HALT there when takeHalt
+    // returns true.  takeHalt runs in signal context: lock-free atomics
+    // only.  Does nothing while no program runs.
+    void (*interruptProgram)(bool (*takeHalt)());
 };
 
 // Binds the four entry points by name from the interpreter's libraries,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "core/interpreter.h"
 #include "core/messages.h"
@@ -185,6 +186,60 @@ TEST_F(RexxHost, AHaltEndsTheInnerMacroSilentlyAndTheOuterReportsIt) {
     EXPECT_NE(output.find("inner running\n"), std::string::npos) << output;
     EXPECT_EQ(output.find("outer resumed"), std::string::npos) << output;
     EXPECT_EQ(macroDepth, 0);
+    TakePosts();
+}
+
+// A program that calls none of the host's handlers still halts when asked
+// from another thread; and a halt that a program does not end with must not
+// carry over to the next one.
+struct LoopHaltCase {
+    std::string file;
+    std::string program;  // sets TWILIGHT to 7 (degrees) once it is under way
+    int rc;
+    bool reported;  // "Macro '...' halted"
+};
+
+TEST_F(RexxHost, AHaltReachesAProgramThatCallsNoHandler) {
+    if (fixture) GTEST_SKIP() << "the test interpreter tests the halt exit between its lines";
+    // Bounded, so that a halt that never arrives fails the case instead of
+    // hanging it: unhalted, the loops run for many seconds and end with 9.
+    const std::string loop = "do i = 1 to 300000000; nop; end\nexit 9\n";
+    const LoopHaltCase cases[] = {
+        {"rx-nop-loop.qvm", "'set twilight 7'\n" + loop, 4, true},
+        {"rx-nop-trap.qvm", "signal on halt\n'set twilight 7'\n" + loop + "halt: exit 6\n", 6, false},
+    };
+    std::string next = Program("rx-next.qvm", "say 'next ran'\n", "");
+    for (const LoopHaltCase& c : cases) {
+        std::string path = Program(c.file, c.program, "");
+        GlobeSettings.twilight = 6000;
+        std::thread halter([] {
+            for (int i = 0; i < 500 && GlobeSettings.twilight != 7000; ++i) SleepMs(10);
+            SleepMs(100);  // well inside the loop
+            SetHaltState(1);
+            InterruptRexxMacro();
+        });
+        EXPECT_EQ(RunRexxMacro(path, ""), c.rc) << c.file;
+        halter.join();
+        std::string output = TakeConsoleOutput();
+        EXPECT_EQ(CountOccurrences(output, "=> Macro '" + path + "' halted\n"), c.reported ? 1 : 0) << output;
+        SetHaltState(0);
+        EXPECT_EQ(RunRexxMacro(next, ""), 0) << c.file;
+        EXPECT_EQ(TakeConsoleOutput(), "next ran\n") << c.file;
+    }
+    TakePosts();
+}
+
+TEST_F(RexxHost, AHaltAfterTheLastClauseDoesNotEndTheNextProgram) {
+    if (fixture) GTEST_SKIP() << "the test interpreter keeps no halt between programs";
+    // The halt is raised after the program's only command, with no clause
+    // left to end: the program ends normally, and so must the next one.
+    std::string last = Program("rx-last-command.qvm", "'set twilight 5'\n", "");
+    std::string next = Program("rx-after-last.qvm", "say 'next ran'\n", "");
+    SetHaltState(1);
+    EXPECT_EQ(RunRexxMacro(last, ""), 0);
+    SetHaltState(0);
+    EXPECT_EQ(RunRexxMacro(next, ""), 0);
+    EXPECT_EQ(TakeConsoleOutput(), "next ran\n");
     TakePosts();
 }
 
