@@ -21,10 +21,15 @@ command -v gmt >/dev/null || { echo "gen_landmap: gmt is not installed" >&2; exi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# -Dl: low-resolution shorelines; -N ocean/land/lake/island/pond.
-gmt grdlandmask -R-180/180/-90/90 -I0.2 -r -Dl -N0/1/0/1/0 -G"$work/mask.nc"
-# One signed byte per cell, bottom (south) row first, each row west to east.
-gmt grd2xyz "$work/mask.nc" -ZBLc > "$work/mask.bin"
+# GMT writes its gmt.history (and gmt.conf, when asked) in the working
+# folder: it runs in the scratch folder so that nothing is left behind.
+(
+  cd "$work"
+  # -Dl: low-resolution shorelines; -N ocean/land/lake/island/pond.
+  gmt grdlandmask -R-180/180/-90/90 -I0.2 -r -Dl -N0/1/0/1/0 -Gmask.nc
+  # One signed byte per cell, bottom (south) row first, each row west to east.
+  gmt grd2xyz mask.nc -ZBLc > mask.bin
+)
 
 gshhg=$(dpkg-query -W -f='${Version}' gmt-gshhg-low 2>/dev/null || echo unknown)
 source="GMT $(gmt --version) grdlandmask -R-180/180/-90/90 -I0.2 -r -Dl -N0/1/0/1/0, GSHHG low resolution $gshhg"
