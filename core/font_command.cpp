@@ -110,7 +110,7 @@ int FontCommand(Command& command) {
     record->name[sizeof record->name - 1] = '\0';
 
     LockGuard guard(SettingsLock);
-    AppendRecord(GlobeSettings.fontList, record);
+    AppendRecord(GlobeSettings.fontList, GlobeSettings.fontTail, record);
     GlobeSettings.fontCount = GlobeSettings.fontCount + 1;
     return 0;
 }

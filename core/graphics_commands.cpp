@@ -52,7 +52,7 @@ int AddPoint(Command& command, int32_t kind) {
     point->drawn = 0;
 
     LockGuard guard(SettingsLock);
-    AppendRecord(*list, point);
+    AppendRecord(*list, track ? GlobeSettings.trackTail : GlobeSettings.drawTail, point);
     if (kind == POINT_LINE) {
         GlobeSettings.lineCount = GlobeSettings.lineCount + 1;
         GlobeSettings.graphicsChanged = 1;

@@ -1,29 +1,44 @@
 #pragma once
 #include <atomic>
+#include <cstddef>
 
 #include "core/records.h"
 
 // List changes.  Every function here expects SettingsLock to be held by the
 // caller, so that a command's check and change form one step.
 
-// Links a complete record at the tail of a list.
+// Links a complete record at the end of a list whose last record is tail
+// (see GlobeSettingsRecord), and makes it the new tail.
 template <typename T>
-void AppendRecord(std::atomic<T*>& head, T* record) {
-    T* tail = head.load(std::memory_order_relaxed);
-    if (!tail) {
+void AppendRecord(std::atomic<T*>& head, T*& tail, T* record) {
+    if (!head.load(std::memory_order_relaxed)) {
         head.store(record, std::memory_order_release);
-        return;
+    } else {
+        tail->next.store(record, std::memory_order_release);
     }
-    while (T* next = tail->next.load(std::memory_order_relaxed)) tail = next;
-    tail->next.store(record, std::memory_order_release);
+    tail = record;
 }
 
 // Unlinked records may still be reached by a render pass that is walking
-// the lists.  They wait here and are freed when the next pass begins, at
-// which point no walk that could reach them is in progress.
+// the lists.  They are freed at once while no pass is under way; otherwise
+// they wait until the last ListReadingScope ends.
 void RetirePoints(GraphicsPoint* first);
 void RetireMark(MarkRecord* mark);
 
-// Called by the RenderThread at the start of a pass, under SettingsLock,
+// Frees every record still waiting.  Only where no walk that could reach
+// them is in progress: the RenderThread calls it at the start of a pass,
 // before it looks at any list.
 void ReclaimRetiredRecords();
+
+// Chains of points and marks still waiting to be freed (under SettingsLock).
+size_t RetiredRecordCount();
+
+// Covers a render pass, which walks the lists without SettingsLock: records
+// unlinked while one lives are kept until the last one ends.  Takes
+// SettingsLock itself, so it must not be created while the lock is held.
+struct ListReadingScope {
+    ListReadingScope();
+    ~ListReadingScope();
+    ListReadingScope(const ListReadingScope&) = delete;
+    ListReadingScope& operator=(const ListReadingScope&) = delete;
+};

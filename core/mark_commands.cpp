@@ -119,7 +119,7 @@ int MarkCommand(Command& command) {
     memcpy(record->text, mark.text, sizeof record->text);
 
     LockGuard guard(SettingsLock);
-    AppendRecord(GlobeSettings.markList, record);
+    AppendRecord(GlobeSettings.markList, GlobeSettings.markTail, record);
     GlobeSettings.markCount = GlobeSettings.markCount + 1;
     if (CarriesClock(*record)) GlobeSettings.clockMarkCount = GlobeSettings.clockMarkCount + 1;
     return 0;
@@ -145,6 +145,7 @@ int MarkDeleteCommand(Command& command) {
     {
         LockGuard guard(SettingsLock);
         std::atomic<MarkRecord*>* link = &GlobeSettings.markList;
+        MarkRecord* kept = nullptr;
         while (MarkRecord* mark = link->load(std::memory_order_relaxed)) {
             if ((anyLat || mark->lat == lat) && (anyLon || mark->lon == lon)) {
                 // Unlink only: a render pass standing on the mark still
@@ -157,8 +158,10 @@ int MarkDeleteCommand(Command& command) {
                 removed = true;
             } else {
                 link = &mark->next;
+                kept = mark;
             }
         }
+        GlobeSettings.markTail = kept;
     }
     if (!anyLat && !anyLon && !removed) {
         ReportError(command, "Unmatched specific lat/lon");

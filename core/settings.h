@@ -104,6 +104,13 @@ struct GlobeSettingsRecord {
     std::atomic<GraphicsPoint*> trackList{nullptr};
     Relaxed<int32_t> lineCount;
     std::atomic<ZoneRecord*> zoneList{nullptr};
+    // The last record of each list that grows at its end, so that adding a
+    // record does not walk the whole list; meaningful only while the list's
+    // head is not null, so a list is cleared through its head alone.
+    MarkRecord* markTail = nullptr;
+    FontRecord* fontTail = nullptr;
+    GraphicsPoint* drawTail = nullptr;
+    GraphicsPoint* trackTail = nullptr;
 
     // Redraw coordination
     Relaxed<uint8_t> redrawAll;

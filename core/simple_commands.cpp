@@ -14,6 +14,7 @@
 #include "macro/macro_state.h"
 #include "macro/rexx_host.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/sync.h"
 #include "platform/window.h"
 
@@ -101,14 +102,14 @@ int MacroCommand(Command& command) {
     AddDefaultExtension(name, "qvm");
     name.erase(0, name.find_first_not_of(' '));
 
-    FILE* file = fopen(name.c_str(), "rb");
-    if (!file) {
+    RegularFile file;
+    if (!OpenRegularFile(name.c_str(), &file)) {
         ReportError(command, "Macro file could not be found");
         return -1;
     }
     char head[50];
-    size_t got = fread(head, 1, sizeof head, file);
-    fclose(file);
+    size_t got = ReadRegularFile(&file, head, sizeof head);
+    CloseRegularFile(&file);
 
     size_t first = 0;
     while (first < got && head[first] == ' ') ++first;

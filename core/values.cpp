@@ -5,6 +5,7 @@
 
 #include "core/settings.h"
 #include "platform/console.h"
+#include "platform/files.h"
 
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -180,9 +181,9 @@ int AddDefaultExtension(std::string& name, const char* extension) {
 
 bool FileExists(const char* path) {
     while (*path == ' ') ++path;
-    FILE* file = fopen(path, "rb");
-    if (!file) return false;
-    fclose(file);
+    RegularFile file;
+    if (!OpenRegularFile(path, &file)) return false;
+    CloseRegularFile(&file);
     return true;
 }
 

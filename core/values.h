@@ -24,6 +24,8 @@ std::string NarrowFromWide(const uint16_t* text);
 // Appends "." and the extension when the name has no "." anywhere.
 // 1 appended, 0 left alone, -1 no room (a console line says so).
 int AddDefaultExtension(std::string& name, const char* extension);
+// Whether the path (leading spaces skipped) names a regular file that can be
+// opened for reading; a folder, FIFO or device does not count.
 bool FileExists(const char* path);
 // Cuts the path at its last separator, the separator included; a path
 // without one becomes empty.  Both \ and / separate.

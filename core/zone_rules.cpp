@@ -221,6 +221,25 @@ bool ParseTziBytes(const uint8_t* data, size_t size, ZoneTzi* out) {
     return true;
 }
 
+namespace {
+// tzdata may write a zone's summer time as its standard time and winter as
+// "daylight" time one hour behind (Europe/Dublin: IST-1GMT0,M10.5.0,M3.5.0/1).
+// Windows describes such zones the other way round, winter as standard time,
+// and everything that reads a TZI (DAYSAVINGS, DAYOFFSET, GMTOFFSET, the
+// default view longitude) expects that.  The two transition times keep their
+// meaning when swapped: each was already given in the local time of the
+// period it ends, which after the swap is still the period it ends.
+bool NormaliseDaylightBehind(ZoneTzi* z) {
+    if (z->daylightBias <= 0 || !ZoneHasDaylightRule(*z)) return false;
+    z->bias += z->daylightBias;
+    z->daylightBias = -z->daylightBias;
+    SystemTimeFields daylightStarts = z->daylightDate;
+    z->daylightDate = z->standardDate;
+    z->standardDate = daylightStarts;
+    return true;
+}
+}  // namespace
+
 bool TziFromPosixTz(const char* posixTz, ZoneTzi* out) {
     return TziFromPosixTz(posixTz, out, nullptr, 0, nullptr, 0);
 }
@@ -246,9 +265,10 @@ bool TziFromPosixTz(const char* posixTz, ZoneTzi* out, char* standardName, size_
         if (*rules++ != ',' || !ParseRule(&rules, &z.standardDate)) return false;
         if (*rules != 0) return false;
     }
+    const bool swapped = NormaliseDaylightBehind(&z);
     *out = z;
-    CopyName(stdName, std::strlen(stdName), standardName, standardNameSize);
-    CopyName(dstName, std::strlen(dstName), daylightName, daylightNameSize);
+    CopyName(swapped ? dstName : stdName, std::strlen(swapped ? dstName : stdName), standardName, standardNameSize);
+    CopyName(swapped ? stdName : dstName, std::strlen(swapped ? stdName : dstName), daylightName, daylightNameSize);
     return true;
 }
 

@@ -9,6 +9,8 @@
 
 ViewGeometryRecord ViewGeometry;
 
+int32_t RoundX32(int32_t v) { return v >= 0 ? (v + 16) / 32 : (v - 16) / 32; }
+
 namespace {
 
 // One consistent reading of ViewGeometry, so that a caller projecting
@@ -22,8 +24,6 @@ struct ViewSnapshot {
 ViewSnapshot TakeView() {
     return {ViewGeometry.radius32, ViewGeometry.centreLon, ViewGeometry.centreLat};
 }
-
-int32_t RoundX32(int32_t v) { return v >= 0 ? (v + 16) / 32 : (v - 16) / 32; }
 
 // Every product stays below 2^31 for R <= 511: |h| <= 16352 times a
 // sine or cosine of at most 1000.

@@ -22,6 +22,10 @@ extern ViewGeometryRecord ViewGeometry;
 // are filled in either case.
 int LL2PEL(int32_t lon, int32_t lat, bool raw, int32_t* x, int32_t* y, int32_t* z);
 
+// x32 units to whole pixels, half away from zero, as LL2PEL rounds: every
+// overlay that places pixels from raw coordinates must agree with it.
+int32_t RoundX32(int32_t v);
+
 // The position under client pixel (px, py), y downward, for the current
 // view of GlobeSettings.  0 success; -1 outside the globe's square; -2 no
 // globe, or outside the disc.

@@ -1,39 +1,36 @@
 #include "macro/command_list.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <vector>
 
 #include "core/interpreter.h"
 #include "core/settings.h"
+#include "core/whole_file.h"
 #include "macro/macro_state.h"
 #include "platform/console.h"
 
 namespace {
-bool ReadWholeFile(const std::string& name, std::vector<char>& block) {
-    FILE* file = fopen(name.c_str(), "rb");
-    if (!file) return false;
-    bool ok = fseek(file, 0, SEEK_END) == 0;
-    long size = ok ? ftell(file) : -1;
-    ok = ok && size >= 0 && fseek(file, 0, SEEK_SET) == 0;
-    if (ok) {
-        block.assign(static_cast<size_t>(size) + 1, '\0');
-        ok = fread(block.data(), 1, static_cast<size_t>(size), file) == static_cast<size_t>(size);
-    }
-    fclose(file);
-    return ok;
-}
+// Far beyond any list written by hand; a larger file (a sparse one can claim
+// any size) is refused before memory is asked for.
+const uint64_t kLargestCommandList = 16u << 20;
 }  // namespace
 
 int RunCommandList(const std::string& name, const char* /*arguments: lists take none*/) {
     if (macroDepth >= MACRO_DEPTH_LIMIT) return -2;
-    std::vector<char> block;
-    if (!ReadWholeFile(name, block)) return -2;
+    std::vector<uint8_t> bytes;
+    WholeFileResult read = ReadWholeFile(name.c_str(), kLargestCommandList, true, 1, &bytes);
+    if (read == WHOLE_FILE_BAD_SIZE) {
+        ShowResult("Macro '%s' is too large to run (more than 16 MiB)", name.c_str());
+        return -2;
+    }
+    if (read != WHOLE_FILE_OK) return -2;
+    char* const text = reinterpret_cast<char*>(bytes.data());
     if (GlobeSettings.diag) ConsolePrintf("Command-list macro '%s'...\n", name.c_str());
 
     BeginMacro();
     int lowest = 0, highest = 0;
-    char* line = block.data();
-    char* end = block.data() + block.size() - 1;  // the terminator
+    char* line = text;
+    char* end = text + bytes.size() - 1;  // the terminator
     while (line < end) {
         // A line ends at CR or LF; CR LF or LF CR together make one end.
         char* stop = line;

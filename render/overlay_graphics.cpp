@@ -74,8 +74,10 @@ int32_t GreatCircleSegment(SpriteSurface& sprite, int32_t colour, const Point32&
             }
             const Point32 onSphere = ToSphere(s, sLength, M);
             if (onSphere.z < 0) continue;  // the far side: the line is cut at the rim
-            const int32_t px = (onSphere.x + 16) / 32 + R;
-            const int32_t py = (onSphere.y + 16) / 32 + R;
+            // Rounded as the grid dots and marks are, so that a line through
+            // a grid position passes through its dot on both sides of the centre.
+            const int32_t px = RoundX32(onSphere.x) + R;
+            const int32_t py = RoundX32(onSphere.y) + R;
             if (px == lastX && py == lastY) continue;
             if (PlotDot(sprite, px, D - 1 - py, colour)) plotted++;
             lastX = px;

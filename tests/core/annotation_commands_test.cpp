@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/interpreter.h"
+#include "core/lists.h"
 #include "core/records.h"
 #include "core/settings.h"
+#include "platform/sync.h"
 #include "shell/startup_lines.h"
 #include "tests/fake/recorder.h"
 #include "tests/fake/test_support.h"
@@ -149,6 +152,71 @@ TEST_F(Annotation, MarkDelete) {
     EXPECT_EQ(ExecuteCommand("markdelete all all"), 0);
     EXPECT_EQ(ExecuteCommand("markdelete all all"), 0);
     EXPECT_EQ(GlobeSettings.markCount, 0);
+}
+
+// The latitudes of a list in its order, in whole degrees.
+template <typename T>
+std::string Latitudes(const std::atomic<T*>& head) {
+    std::string text;
+    for (T* r = head.load(); r; r = r->next.load()) text += std::to_string(r->lat / 1000) + " ";
+    return text;
+}
+
+TEST_F(Annotation, AppendsGoToTheEndAfterAnyDelete) {
+    // Appending keeps a pointer to the last record: every way of removing
+    // records must leave it right, or a new record goes astray.
+    struct Case {
+        std::vector<const char*> commands;
+        const char* marks;
+        const char* draw;
+    };
+    const Case cases[] = {
+        {{"mark 1 0", "mark 2 0", "mark 3 0"}, "1 2 3 ", ""},
+        {{"mark 1 0", "mark 2 0", "markdelete 2 0", "mark 3 0"}, "1 3 ", ""},   // the last one
+        {{"mark 1 0", "mark 2 0", "markdelete 1 0", "mark 3 0"}, "2 3 ", ""},   // the first one
+        {{"mark 1 0", "mark 2 0", "mark 2 5", "markdelete 2 all", "mark 3 0"}, "1 3 ", ""},
+        {{"mark 1 0", "markdelete all all", "mark 3 0", "mark 4 0"}, "3 4 ", ""},
+        {{"gmove 1 0", "gline 2 0", "gerase", "gline 3 0", "gline 4 0"}, "", "3 4 "},
+        {{"gmove 1 0", "gline 2 0 track", "gerase track", "gline 3 0"}, "", "1 3 "},
+    };
+    for (const Case& c : cases) {
+        ClearLists();
+        for (const char* command : c.commands) ASSERT_EQ(ExecuteCommand(command), 0) << command;
+        SCOPED_TRACE(c.commands.back());
+        EXPECT_EQ(Latitudes(GlobeSettings.markList), c.marks);
+        EXPECT_EQ(Latitudes(GlobeSettings.drawList), c.draw);
+    }
+}
+
+TEST_F(Annotation, DeletedRecordsAreFreedOnceNoPassCanReachThem) {
+    // No pass runs: a macro's add-and-delete loop must not pile records up.
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(ExecuteCommand("mark 1 2 label churn"), 0);
+        ASSERT_EQ(ExecuteCommand("gline 1 2"), 0);
+        ASSERT_EQ(ExecuteCommand("markdelete all all"), 0);
+        ASSERT_EQ(ExecuteCommand("gerase"), 0);
+    }
+    {
+        LockGuard guard(SettingsLock);
+        EXPECT_EQ(RetiredRecordCount(), 0u);
+    }
+
+    // A pass is walking: what it may stand on stays readable until it ends.
+    ASSERT_EQ(ExecuteCommand("mark 1 2 label kept"), 0);
+    ASSERT_EQ(ExecuteCommand("gline 3 4"), 0);
+    {
+        ListReadingScope pass;
+        MarkRecord* mark = GlobeSettings.markList.load();
+        GraphicsPoint* point = GlobeSettings.drawList.load();
+        ASSERT_EQ(ExecuteCommand("markdelete all all"), 0);
+        ASSERT_EQ(ExecuteCommand("gerase"), 0);
+        EXPECT_STREQ(mark->text, "kept");  // a use after free under the sanitizers
+        EXPECT_EQ(point->lat, 3000);
+        LockGuard guard(SettingsLock);
+        EXPECT_EQ(RetiredRecordCount(), 2u);
+    }
+    LockGuard guard(SettingsLock);
+    EXPECT_EQ(RetiredRecordCount(), 0u);
 }
 
 TEST_F(Annotation, Fonts) {

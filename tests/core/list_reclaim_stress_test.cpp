@@ -21,11 +21,13 @@ struct StressState {
 // Events live for the whole run, as the program's own do.
 Event* walkerDone = NewAutoEvent();
 
-// One render pass as the RenderThread makes it: reclaim under the lock at
-// the start, then walk every list without it.
+// One render pass as the RenderThread makes it: covered by a reading
+// scope, reclaim under the lock at the start, then walk every list without
+// it.  Between passes the commands free what they unlink at once.
 void WalkerBody(void* argument) {
     StressState& state = *static_cast<StressState*>(argument);
     while (!state.stop.load()) {
+        ListReadingScope reading;
         {
             LockGuard guard(SettingsLock);
             ReclaimRetiredRecords();
@@ -64,6 +66,10 @@ TEST(ListConcurrency, UnlinkedRecordsOutliveEveryWalk) {
     EXPECT_GT(state.passes.load(), 0);
     EXPECT_EQ(GlobeSettings.markCount, 0);
     EXPECT_EQ(GlobeSettings.clockMarkCount, 0);
+    {
+        LockGuard guard(SettingsLock);
+        EXPECT_EQ(RetiredRecordCount(), 0u);  // nothing left behind once the walks ended
+    }
     ClearLists();
 }
 }  // namespace

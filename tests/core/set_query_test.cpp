@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/interpreter.h"
 #include "core/settings.h"
 #include "shell/menu_state.h"
 #include "shell/startup_lines.h"
+#include "tests/core/special_files.h"
 #include "tests/fake/recorder.h"
 #include "tests/fake/test_support.h"
 
@@ -150,6 +152,24 @@ TEST_F(SetQuery, FileItemsStoreAndClearPaths) {
     EXPECT_FALSE(MenuEnables()[333]);
     EXPECT_EQ(ExecuteCommand(("set startmacro " + path).c_str()), 0);
     EXPECT_EQ(Query("startmacro"), "STARTMACRO " + path + "\n");
+}
+
+TEST_F(SetQuery, FileItemsRefuseWhatIsNoFile) {
+    // A folder or a FIFO must neither be accepted nor stop the command.
+    std::vector<std::string> paths = {ScratchPath("set-folder.jpg")};
+    ASSERT_TRUE(MakeFolder(paths[0]));
+    if (MakeFifo(ScratchPath("set-fifo.jpg"))) paths.push_back(ScratchPath("set-fifo.jpg"));
+    for (const std::string& path : paths) {
+        for (const char* item : {"DAYIMAGEFILE", "NIGHTIMAGEFILE", "STARTMACRO"}) {
+            SCOPED_TRACE(std::string(item) + " " + path);
+            std::string command = std::string("set ") + item + " " + path;
+            TakeConsoleOutput();
+            EXPECT_EQ(ExecuteCommand(command.c_str()), 2);
+            EXPECT_EQ(TakeConsoleOutput(), std::string("=> SET ") + item + " cannot find file '" + path + "'\n");
+        }
+    }
+    EXPECT_EQ(GlobeSettings.dayImagePath.Get(), "");
+    EXPECT_EQ(GlobeSettings.nightImagePath.Get(), "");
 }
 
 TEST_F(SetQuery, SwitchesWithMenuItemsMoveTheirMarks) {

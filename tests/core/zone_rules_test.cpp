@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/clock.h"
+#include "core/interpreter.h"
+#include "core/settings.h"
 #include "core/zone_rules.h"
 #include "platform/zone_source.h"
+#include "tests/fake/recorder.h"
+#include "tests/fake/test_support.h"
 
 namespace {
 
@@ -57,8 +62,10 @@ const PosixCase kPosixCases[] = {
     {"IST-5:30", -330, 0, "-", "-", "IST", ""},
     {"NST3:30NDT,M3.2.0,M11.1.0", 210, -60, "3.2.0 02:00:00.000", "11.1.0 02:00:00.000", "NST", "NDT"},
     {"<-01>1<+00>,M3.5.0/0,M10.5.0/1", 60, -60, "3.5.0 00:00:00.000", "10.5.0 01:00:00.000", "-01", "+00"},
-    // Daylight time that is the winter: the daylight offset is the larger.
-    {"IST-1GMT0,M10.5.0,M3.5.0/1", -60, 60, "10.5.0 02:00:00.000", "3.5.0 01:00:00.000", "IST", "GMT"},
+    // Summer written as standard time, winter as "daylight" time an hour
+    // behind: read the Windows way round, winter being standard time.
+    {"IST-1GMT0,M10.5.0,M3.5.0/1", 0, -60, "3.5.0 01:00:00.000", "10.5.0 02:00:00.000", "GMT", "IST"},
+    {"<+0230>-2:30<+02>-2,M10.1.0,M4.1.0", -120, -30, "4.1.0 02:00:00.000", "10.1.0 02:00:00.000", "+02", "+0230"},
     // An explicit daylight offset other than one hour.
     {"<+1030>-10:30<+11>-11,M10.1.0,M4.1.0", -630, -30, "10.1.0 02:00:00.000", "4.1.0 02:00:00.000", "+1030",
      "+11"},
@@ -168,9 +175,14 @@ const LocalCase kLocalCases[] = {
     {"IST-2IDT,M3.4.4/26,M10.5.0", Utc(2026, 3, 27, 0, 0), "2026-03-27 03:00:00.000 dow5", true},
     {"<-04>4<-03>,M9.1.6/24,M4.1.6/24", Utc(2026, 9, 6, 4, 0), "2026-09-06 01:00:00.000 dow0", true},
     {"<-04>4<-03>,M9.1.6/24,M4.1.6/24", Utc(2026, 4, 5, 3, 0), "2026-04-04 23:00:00.000 dow6", false},
-    // Daylight time in winter, with a positive daylight bias.
-    {"IST-1GMT0,M10.5.0,M3.5.0/1", Utc(2026, 1, 15, 12, 0), "2026-01-15 12:00:00.000 dow4", true},
-    {"IST-1GMT0,M10.5.0,M3.5.0/1", Utc(2026, 7, 15, 12, 0), "2026-07-15 13:00:00.000 dow3", false},
+    // Dublin, whose rule writes winter as daylight time: read the other way
+    // round, the same local times and the same instants of change as London.
+    {"IST-1GMT0,M10.5.0,M3.5.0/1", Utc(2026, 1, 15, 12, 0), "2026-01-15 12:00:00.000 dow4", false},
+    {"IST-1GMT0,M10.5.0,M3.5.0/1", Utc(2026, 7, 15, 12, 0), "2026-07-15 13:00:00.000 dow3", true},
+    {"IST-1GMT0,M10.5.0,M3.5.0/1", Utc(2026, 3, 29, 0, 59), "2026-03-29 00:59:00.000 dow0", false},
+    {"IST-1GMT0,M10.5.0,M3.5.0/1", Utc(2026, 3, 29, 1, 0), "2026-03-29 02:00:00.000 dow0", true},
+    {"IST-1GMT0,M10.5.0,M3.5.0/1", Utc(2026, 10, 25, 0, 59), "2026-10-25 01:59:00.000 dow0", true},
+    {"IST-1GMT0,M10.5.0,M3.5.0/1", Utc(2026, 10, 25, 1, 0), "2026-10-25 01:00:00.000 dow0", false},
 };
 
 TEST(UtcToZoneLocal, KnownInstants) {
@@ -473,6 +485,8 @@ const LocalZoneCase kLocalZoneCases[] = {
     {"EST5EDT,M3.2.0,M11.1.0", kJanuary2026, LOCAL_ZONE_STANDARD, 300, -60, "EST", "EDT"},
     {":Europe/London", kJuly2026, LOCAL_ZONE_DAYLIGHT, 0, -60, "GMT", "BST"},
     {"Australia/Sydney", kJuly2026, LOCAL_ZONE_STANDARD, -600, -60, "AEST", "AEDT"},
+    {"Europe/Dublin", kJanuary2026, LOCAL_ZONE_STANDARD, 0, -60, "GMT", "IST"},
+    {"Europe/Dublin", kJuly2026, LOCAL_ZONE_DAYLIGHT, 0, -60, "GMT", "IST"},
     {"Asia/Tokyo", kJuly2026, LOCAL_ZONE_UNKNOWN, -540, 0, "JST", ""},
     {"<+0545>-5:45", kJuly2026, LOCAL_ZONE_UNKNOWN, -345, 0, "+0545", ""},
     {"UTC", kJuly2026, LOCAL_ZONE_UNKNOWN, 0, 0, "UTC", ""},
@@ -496,6 +510,30 @@ TEST(LocalZone, FollowsTz) {
         EXPECT_STREQ(info.standardName, c.standardName);
         EXPECT_STREQ(info.daylightName, c.daylightName);
     }
+}
+
+TEST(LocalZone, QueryItemsOfAZoneWhoseRuleRunsBackwards) {
+    // What Windows itself reports for Dublin: winter is standard time.
+    TzScope tz;
+    if (!LocalZoneFollowsTz(&tz)) GTEST_SKIP() << "the local zone does not come from TZ here";
+    tz.Set("Europe/Dublin");
+    struct Case {
+        int64_t when;
+        const char* output;
+    };
+    const Case cases[] = {
+        {kJanuary2026, "DAYSAVINGS OFF\nDAYOFFSET 0\nGMTOFFSET 0\nVIEWLON 7\n"},
+        {kJuly2026, "DAYSAVINGS ON\nDAYOFFSET 3600\nGMTOFFSET 0\nVIEWLON 7\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        ResetGlobe();
+        PinClock(c.when * 1000);
+        ApplyWindowDefaults(c.when);
+        EXPECT_EQ(0, ExecuteCommand("q daysavings dayoffset gmtoffset viewlon"));
+        EXPECT_EQ(TakeConsoleOutput(), c.output);
+    }
+    PinClock(0);
 }
 
 // A TZif file: version, the two headers' counts, optional raw tail.

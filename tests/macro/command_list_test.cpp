@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/interpreter.h"
 #include "core/messages.h"
 #include "core/settings.h"
+#include "core/values.h"
+#include "core/words.h"
 #include "macro/command_list.h"
 #include "macro/macro_state.h"
+#include "macro/rexx_host.h"
+#include "platform/rexx_binding.h"
 #include "platform/sync.h"
+#include "tests/core/special_files.h"
 #include "tests/fake/recorder.h"
 #include "tests/fake/test_support.h"
 
@@ -168,6 +176,85 @@ TEST_F(CommandList, AHaltSeenAfterACommentStopsBeforeTheNextLine) {
     EXPECT_EQ(Run("macro " + path), 0);
     EXPECT_EQ(GlobeSettings.test, 0);
     EXPECT_EQ(TakeConsoleOutput(), "=> Macro '" + path + "' halted\n\n");
+}
+
+TEST_F(CommandList, WhatIsNoFileCannotBeFound) {
+    // A folder passed for a file and ran as an empty Rexx program; a FIFO
+    // made MACRO wait for a writer for ever.
+    std::vector<std::string> names = {ScratchPath("folder")};
+    ASSERT_TRUE(MakeFolder(names[0] + ".qvm"));
+    if (MakeFifo(ScratchPath("fifo.qvm"))) names.push_back(ScratchPath("fifo"));
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Run("macro " + name), -1);
+        EXPECT_EQ(TakeConsoleOutput(), "=> Error: Macro file could not be found in 'macro " + name + "'\n");
+        // The same file met again after MACRO's own check.
+        EXPECT_EQ(RunCommandList(name + ".qvm", ""), -2);
+        EXPECT_EQ(TakeConsoleOutput(), "");
+    }
+}
+
+TEST_F(CommandList, HugeListsAreRefusedWithAMessage) {
+    // Up to 16 MiB runs (the zeros after the comment make one empty line);
+    // one byte more is refused before any memory is taken for it.
+    struct Case {
+        const char* name;
+        uintmax_t size;
+        int rc;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"list-16mib.qvm", 16u << 20, 0, false},
+        {"list-over.qvm", (16u << 20) + 1, -2, true},
+        {"list-64gib.qvm", uintmax_t(64) << 30, -2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = ScratchPath(c.name);
+        if (!MakeLongFile(path, "; long\ntest\n", c.size)) {
+            ASSERT_NE(c.size, 16u << 20) << "cannot make the file";
+            continue;  // no room for a file that size here, sparse or not
+        }
+        GlobeSettings.test = 0;
+        EXPECT_EQ(Run("macro " + path), c.rc);
+        EXPECT_EQ(GlobeSettings.test, c.refused ? 0 : 1);
+        EXPECT_EQ(TakeConsoleOutput(),
+                  c.refused ? "=> Macro '" + path + "' is too large to run (more than 16 MiB)\n" : "");
+        std::remove(path.c_str());
+    }
+}
+
+TEST_F(CommandList, RexxRunsTheFileMacroFound) {
+    // Names that hold a folder separator of another system, or a colon,
+    // are plain names in the working directory here: the interpreter must
+    // get a path to that file, not a bare name to search for.
+    if (!LoadRexx()) GTEST_SKIP() << "no Rexx interpreter could be bound";
+    std::string library = UpperCase(RexxInterpreterName());
+    const bool fixture = library.size() >= 8 && library.compare(library.size() - 8, 8, "REXX.DLL") == 0;
+    const std::string program = fixture ? "test\n" : "'test'\n";
+
+    // Other tests expect the working directory and a program without an interpreter.
+    struct Restore {
+        std::filesystem::path saved = std::filesystem::current_path();
+        ~Restore() {
+            std::error_code error;
+            std::filesystem::current_path(saved, error);
+            UnloadRexx();
+        }
+    } restore;
+    const std::string home = ScratchPath("rexx-names");
+    ASSERT_TRUE(MakeFolder(home));
+    std::filesystem::current_path(home);
+    MakeFolder("old.dir");  // where a Windows reading of the first name looks
+    for (const char* name : {"old.dir\\demo", "a:b.qvm"}) {
+        WriteFile(name, program);
+        if (!FileExists(name)) continue;  // no such file name on this system
+        SCOPED_TRACE(name);
+        GlobeSettings.test = 0;
+        EXPECT_EQ(Run(std::string("macro ") + name), 0);
+        EXPECT_EQ(GlobeSettings.test, 1);
+        EXPECT_EQ(TakeConsoleOutput(), "");
+    }
 }
 
 TEST_F(CommandList, AMissingFileAfterTheCheckGivesMinusTwo) {

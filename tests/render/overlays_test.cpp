@@ -413,6 +413,40 @@ TEST_F(Overlay, GraphicsAntipodalLineFollowsCircleThroughTheMean) {
     }
 }
 
+TEST_F(Overlay, LinesRoundAlikeOnEverySideOfTheCentre) {
+    // Lines round half away from zero, as grid dots and marks do.  Cut
+    // toward zero instead, every line pixel left of or below the centre
+    // moved one pixel right or up: mirror images stopped matching and a
+    // meridian line passed beside its own grid dots.
+    MakeGlobe(401);
+    const int32_t edge = 2 * Bitmaps.radius;
+    auto line = [&](int32_t lon, int32_t fromLat, int32_t toLat) {
+        ClearLists();
+        ClearSprite(Bitmaps.sprite);
+        Run(("gmove " + std::to_string(fromLat) + " " + std::to_string(lon)).c_str());
+        Run(("gline " + std::to_string(toLat) + " " + std::to_string(lon)).c_str());
+        work.graphicsDue = true;
+        EXPECT_TRUE(DrawGraphics(inputs, work));
+        return Ink(Bitmaps.sprite, kDrawColour);
+    };
+    // Mirror images are drawn in the same direction, so that they step alike.
+    for (int32_t lon : {60, 20, 89}) {
+        SCOPED_TRACE(lon);
+        std::set<Pixel> mirrored;
+        for (const Pixel& p : line(lon, 80, -80)) mirrored.insert({edge - p.first, p.second});
+        EXPECT_EQ(mirrored, line(-lon, 80, -80));  // left and right
+        std::set<Pixel> flipped;
+        for (const Pixel& p : line(-lon, 80, 0)) flipped.insert({p.first, edge - p.second});
+        EXPECT_EQ(flipped, line(-lon, -80, 0));  // above and below the equator
+    }
+    // Where it was seen: the 60 W line and the grid dot in row 300.
+    const std::set<Pixel> west = line(-60, 80, -80);
+    Pixel dot;
+    ASSERT_TRUE(SpritePixelOf(-60000, -30000, &dot));
+    EXPECT_EQ(dot.second, 300);
+    EXPECT_EQ(1u, west.count(dot));
+}
+
 TEST_F(Overlay, GreatCircleSegmentStopsAtTheRim) {
     MakeGlobe(301);
     const int32_t R = Bitmaps.radius;
