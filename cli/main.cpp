@@ -25,12 +25,15 @@
 #include "render/render_thread.h"
 #include "shell/command_handoff.h"
 #include "shell/refresh.h"
+#include "shell/settings_file.h"
 
 namespace {
 const char kUsage[] =
-    "usage: quorvel-cli [--size WxH] [--time YYYY-MM-DDTHH:MM:SSZ] [--echo-rc] [-o FILE.png|FILE.bmp] [COMMAND ...]\n"
+    "usage: quorvel-cli [--size WxH] [--time YYYY-MM-DDTHH:MM:SSZ] [--echo-rc] [-o FILE.png|FILE.bmp]\n"
+    "                   [--ini FILE [--section NAME]] [COMMAND ...]\n"
     "Runs each COMMAND (one command line each) in order; with none, reads command\n"
-    "lines from standard input.  CLOSE or EXIT ends the program.\n"
+    "lines from standard input.  CLOSE or EXIT ends the program.  --ini first takes\n"
+    "the settings a viewer saved in FILE (section Globe unless NAME is given).\n"
     "Exit status: 0 all went well; 1 a command returned non-zero, or the picture\n"
     "for -o could not be drawn; 2 bad arguments; 3 the -o file or standard output\n"
     "could not be written.\n";
@@ -252,6 +255,10 @@ int main(int argc, char** argv) {
         return Finish(kExitFailed);
     }
     signal(SIGINT, OnInterrupt);
+    if (!options.iniFile.empty() && !LoadViewerSettings(SettingsFile{options.iniFile, options.iniSection, true})) {
+        fprintf(stderr, "quorvel-cli: --ini: cannot read the settings file %s\n", options.iniFile.c_str());
+        return Finish(kExitUsage);
+    }
 
     Loop loop;
     bool anyFailed = false;

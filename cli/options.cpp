@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cli/picture.h"
+#include "core/values.h"
 
 namespace {
 int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
@@ -48,6 +49,7 @@ bool ParseUtcInstant(const char* text, int64_t* unixMs) {
 }
 
 bool ParseCliOptions(int argc, char** argv, CliOptions* options, std::string* error) {
+    bool sectionGiven = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -70,6 +72,20 @@ bool ParseCliOptions(int argc, char** argv, CliOptions* options, std::string* er
                 return false;
             }
             options->outputFile = argv[++i];
+        } else if (strcmp(arg, "--ini") == 0) {
+            if (!hasValue || !FileExists(argv[i + 1])) {
+                *error = hasValue ? std::string("--ini: cannot read the settings file ") + argv[i + 1]
+                                  : "--ini needs the viewer's settings file";
+                return false;
+            }
+            options->iniFile = argv[++i];
+        } else if (strcmp(arg, "--section") == 0) {
+            if (!hasValue || !*argv[i + 1]) {
+                *error = "--section needs a section name such as Globe or Saver";
+                return false;
+            }
+            options->iniSection = argv[++i];
+            sectionGiven = true;
         } else if (strcmp(arg, "--") == 0) {
             for (++i; i < argc; ++i) options->commands.push_back(argv[i]);
         } else if (arg[0] == '-' && arg[1] == '-') {
@@ -78,6 +94,10 @@ bool ParseCliOptions(int argc, char** argv, CliOptions* options, std::string* er
         } else {
             options->commands.push_back(arg);
         }
+    }
+    if (sectionGiven && options->iniFile.empty()) {
+        *error = "--section needs --ini FILE";
+        return false;
     }
     return true;
 }

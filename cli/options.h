@@ -10,6 +10,9 @@ struct CliOptions {
     int64_t startUnixMs = 0;
     bool echoRc = false;
     std::string outputFile;
+    // A viewer's settings file, read (never written) before the commands run.
+    std::string iniFile;
+    std::string iniSection = "Globe";
     std::vector<std::string> commands;
 };
 
