@@ -10,6 +10,7 @@
 #include "core/words.h"
 #include "macro/macro_state.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/rexx_binding.h"
 #include "platform/window.h"
 
@@ -79,7 +80,7 @@ bool TakeLevelHalt() {
 // The interpreter looks a bare file name up along its own search path,
 // which need not hold the working directory where MACRO found the file.
 std::string ProgramPath(const std::string& name) {
-    if (name.find_first_of("/\\:") != std::string::npos) return name;
+    if (PathHasFolder(name.c_str())) return name;
     return "./" + name;
 }
 
