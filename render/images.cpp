@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/interpreter.h"
 #include "core/settings.h"
+#include "core/whole_file.h"
 #include "core/words.h"
 #include "platform/builtin_images.h"
 #include "platform/console.h"
@@ -46,26 +47,15 @@ bool ReadImageFile(const std::string& path, std::vector<uint8_t>& bytes) {
         RenderAlert("Error: name too long (%d)", static_cast<int>(path.size()));
         return false;
     }
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file) {
-        RenderAlert("Could not open file '%s'", path.c_str());
-        return false;
+    // Opened without waiting: a file that has become a FIFO must not stop
+    // the RenderThread for good.
+    switch (ReadWholeFile(path.c_str(), static_cast<uint64_t>(kLargestImageFile), false, 0, &bytes)) {
+    case WHOLE_FILE_OK: return true;
+    case WHOLE_FILE_NOT_OPENED: RenderAlert("Could not open file '%s'", path.c_str()); break;
+    case WHOLE_FILE_BAD_SIZE: RenderAlert("Bad file size: '%s'", path.c_str()); break;
+    case WHOLE_FILE_NOT_READ: RenderAlert("Could not read file '%s'", path.c_str()); break;
     }
-    long size = -1;
-    if (fseek(file, 0, SEEK_END) == 0) size = ftell(file);
-    if (size <= 0 || size > kLargestImageFile || fseek(file, 0, SEEK_SET) != 0) {
-        fclose(file);
-        RenderAlert("Bad file size: '%s'", path.c_str());
-        return false;
-    }
-    bytes.resize(static_cast<size_t>(size));
-    bool complete = fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    fclose(file);
-    if (!complete) {
-        RenderAlert("Could not read file '%s'", path.c_str());
-        return false;
-    }
-    return true;
+    return false;
 }
 }  // namespace
 
