@@ -12,8 +12,10 @@
 #include "platform/image_decode.h"
 #include "platform/surface.h"
 #include "render/image_scale.h"
+#include "render/images.h"
 #include "render/landmap.h"
 #include "render/render_state.h"
+#include "render/surface_pass.h"
 #include "tests/render/surface_reference.h"
 
 // The surface pass on the largest globe (1023 pixels), with the sun, 3-D
@@ -99,6 +101,8 @@ void BM_Surface(benchmark::State& state) {
         state.SkipWithError("cannot create the bitmaps");
         return;
     }
+    // The second argument: threads sharing the rows, 0 one per core.
+    SetSurfaceSharing(state.range(1), 0);
     const PassInputs in = Scene(static_cast<int32_t>(state.range(0)));
     for (auto _ : state) {
         int32_t resumeRows = 0;
@@ -109,12 +113,47 @@ void BM_Surface(benchmark::State& state) {
     state.counters["per_pixel"] = benchmark::Counter(static_cast<double>(kSize) * kSize,
                                                      benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);
+    SetSurfaceSharing(0, 0);
 }
 
 void BM_SurfacePass(benchmark::State& state) { BM_Surface<SurfacePass>(state); }
 void BM_SurfaceReferencePass(benchmark::State& state) { BM_Surface<ReferenceSurfacePass>(state); }
 
-BENCHMARK(BM_SurfacePass)->ArgName("viewLat")->Arg(40000)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SurfaceReferencePass)->ArgName("viewLat")->Arg(40000)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurfacePass)
+    ->ArgNames({"viewLat", "threads"})
+    ->ArgsProduct({{40000, 0}, {1, 0}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurfaceReferencePass)
+    ->ArgNames({"viewLat", "threads"})
+    ->ArgsProduct({{40000, 0}, {1}})
+    ->Unit(benchmark::kMillisecond);
+
+// Decoding the built-in images into their bitmaps, as the program does at
+// start-up: the day image alone, and both side by side (one per core).
+void BM_DecodeBuiltinDay(benchmark::State& state) {
+    if (!PrepareScene()) {
+        state.SkipWithError("cannot create the bitmaps");
+        return;
+    }
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    std::string reason;
+    if (!BuiltinImageBytes(BUILTIN_IMAGE_DAY, &data, &size)) {
+        state.SkipWithError("no built-in image");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(DecodeImageDirect(data, size, Bitmaps.day.bits, &reason));
+}
+BENCHMARK(BM_DecodeBuiltinDay)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeBuiltinBoth(benchmark::State& state) {
+    if (!PrepareScene()) {
+        state.SkipWithError("cannot create the bitmaps");
+        return;
+    }
+    for (auto _ : state) DecodeBuiltinImagesEarly();
+}
+BENCHMARK(BM_DecodeBuiltinBoth)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

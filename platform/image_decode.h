@@ -40,3 +40,13 @@ inline void ClearImage(DecodedImage* image) {
 }
 
 bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* out, std::string* reason);
+
+// Decodes a picture that has exactly the size of an image bitmap
+// (IMAGE_WIDTH x IMAGE_HEIGHT of platform/surface.h) straight into one:
+// blue, green, red, top row first, IMAGE_STRIDE bytes a row.  The pixels
+// are the ones DecodeImage gives, only in the bitmap's order.  Any other
+// picture is left to DecodeImage: IMAGE_DIRECT_OTHER_SIZE, with nothing
+// written.  On IMAGE_DIRECT_FAILED `bits` may hold part of the picture and
+// `reason` says why.  Safe to run on two threads at once.
+enum { IMAGE_DIRECT_DONE = 0, IMAGE_DIRECT_FAILED = 1, IMAGE_DIRECT_OTHER_SIZE = 2 };
+int DecodeImageDirect(const uint8_t* data, size_t size, uint8_t* bits, std::string* reason);

@@ -15,6 +15,7 @@
 #include "platform/image_decode.h"
 #include "render/image_scale.h"
 #include "render/images.h"
+#include "render/parallel.h"
 #include "render/render_state.h"
 
 namespace {
@@ -59,93 +60,227 @@ bool ReadImageFile(const std::string& path, std::vector<uint8_t>& bytes) {
 }
 }  // namespace
 
-bool LoadImageBitmap(int id, ImageSurface* surface, const char* name) {
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-    std::vector<uint8_t> fileBytes;
+namespace {
+
+// The encoded bytes of an image: ids 1 and 2 the built-in ones, 3 the file
+// `name`, read into fileBytes.  False after the console line or alert.
+bool EncodedImage(int id, const char* name, std::vector<uint8_t>& fileBytes, const uint8_t** data, size_t* size) {
     if (id == 1 || id == 2) {
-        if (!BuiltinImageBytes(id, &data, &size)) {
+        if (!BuiltinImageBytes(id, data, size)) {
             ConsolePrintf("Cannot find resource image %s\n", name);
             return false;
         }
-        if (size == 0) {
+        if (*size == 0) {
             RenderAlert("Size 0 for '%s'", name);
             return false;
         }
-    } else if (id == 3) {
+        return true;
+    }
+    if (id == 3) {
         if (!ReadImageFile(name, fileBytes)) return false;
-        data = fileBytes.data();
-        size = fileBytes.size();
-    } else {
-        RenderAlert("Unknown image ID: %d\n", id);
-        return false;
+        *data = fileBytes.data();
+        *size = fileBytes.size();
+        return true;
     }
-    // Kept from load to load (only the RenderThread loads): fresh pixel
-    // memory costs more than decoding into memory already there.
-    static DecodedImage image;
-    std::string reason;
-    if (!DecodeImage(data, size, &image, &reason)) {
-        if (GlobeSettings.diag) ConsolePrintf("Decoding '%s' failed: %s\n", name, reason.c_str());
-        RenderAlert("Cannot create picture for '%s'", name);
-        return false;
-    }
-    ScaleIntoImageBitmap(image, surface->bits);
+    RenderAlert("Unknown image ID: %d\n", id);
+    return false;
+}
+
+// Decodes into an image bitmap: straight into it when the picture has the
+// bitmap's size, as the built-in maps have (no picture-sized buffer of
+// fresh memory, no copy), else through a picture of its own size, scaled.
+// Touches nothing but its arguments, so the day and the night image can be
+// decoded on two threads at once.
+bool DecodeIntoBitmap(const uint8_t* data, size_t size, uint8_t* bits, std::string* reason) {
+    const int direct = DecodeImageDirect(data, size, bits, reason);
+    if (direct != IMAGE_DIRECT_OTHER_SIZE) return direct == IMAGE_DIRECT_DONE;
+    DecodedImage image;
+    if (!DecodeImage(data, size, &image, reason)) return false;
+    ScaleIntoImageBitmap(image, bits);
     return true;
 }
 
+void ReportDecodeFailure(const char* name, const std::string& reason) {
+    if (GlobeSettings.diag) ConsolePrintf("Decoding '%s' failed: %s\n", name, reason.c_str());
+    RenderAlert("Cannot create picture for '%s'", name);
+}
+
+// One decode in hand, for a thread of its own.
+struct Decode {
+    const uint8_t* data;
+    size_t size;
+    uint8_t* bits;
+    bool ok;
+    std::string reason;
+};
+
+void RunDecode(void* argument, int part) {
+    Decode& decode = static_cast<Decode*>(argument)[part];
+    decode.ok = DecodeIntoBitmap(decode.data, decode.size, decode.bits, &decode.reason);
+}
+
+// Decodes one or two images, side by side when there are cores for it.
+void DecodeAll(Decode* decodes, int count) {
+    if (count == 2 && ParallelWidth() >= 2) {
+        RunInParallel(RunDecode, decodes, 2);
+        return;
+    }
+    for (int i = 0; i < count; ++i) RunDecode(decodes, i);
+}
+
+}  // namespace
+
+bool LoadImageBitmap(int id, ImageSurface* surface, const char* name) {
+    std::vector<uint8_t> fileBytes;
+    Decode decode{nullptr, 0, surface->bits, false, std::string()};
+    if (!EncodedImage(id, name, fileBytes, &decode.data, &decode.size)) return false;
+    DecodeAll(&decode, 1);
+    if (!decode.ok) ReportDecodeFailure(name, decode.reason);
+    return decode.ok;
+}
+
 namespace {
-// One image, day or night, for the pass.  The switches are the pass's copies.
-void PrepareImage(ImageSlot& slot, uint8_t& classic, uint8_t& wantDefault, uint8_t& wantFile, const SharedText& path,
-                  WorkFlags& work) {
-    if (!wantDefault && !wantFile) return;
-    auto fallBack = [&]() {
-        wantDefault = wantFile = 0;
-        classic = 1;
-        ExecuteCommand(slot.classicCommand);
-    };
+
+void FallBack(ImageSlot& slot, uint8_t& classic, uint8_t& wantDefault, uint8_t& wantFile) {
+    wantDefault = wantFile = 0;
+    classic = 1;
+    ExecuteCommand(slot.classicCommand);
+}
+
+// Steps 1 to 4 for one image: true when it must be loaded (*wanted then
+// names the file, if a file is wanted).  The switches are the pass's copies.
+bool NeedsLoad(ImageSlot& slot, uint8_t& classic, uint8_t& wantDefault, uint8_t& wantFile, const SharedText& path,
+               std::string* wanted) {
+    if (!wantDefault && !wantFile) return false;
     if (!slot.surface->bits) {
         if (int32_t code = CreateImageSurface(slot.surface)) {
             RenderAlert(slot.createError, static_cast<long>(code));
-            fallBack();
-            return;
+            FallBack(slot, classic, wantDefault, wantFile);
+            return false;
         }
         if (GlobeSettings.diag) ConsolePrintf("%s", slot.allocated);
     }
-    std::string wanted = wantFile ? path.Get() : std::string();
+    *wanted = wantFile ? path.Get() : std::string();
     if (wantFile) {
-        if (!KeywordEquals(wanted.c_str(), slot.loadedFile.c_str())) {
+        if (!KeywordEquals(wanted->c_str(), slot.loadedFile.c_str())) {
             slot.state = 0;
         } else {
             // A file rewritten since it was loaded is loaded again.
             uint64_t written;
-            if (FileLastWriteTime(wanted.c_str(), &written) && written != slot.fileTime) slot.state = 0;
+            if (FileLastWriteTime(wanted->c_str(), &written) && written != slot.fileTime) slot.state = 0;
         }
     }
-    if ((wantDefault && slot.state == 1) || (wantFile && slot.state == 2)) return;
-
+    if ((wantDefault && slot.state == 1) || (wantFile && slot.state == 2)) return false;
     slot.state = 0;
-    int64_t started = MonotonicMs();
-    if (wantDefault) {
-        if (LoadImageBitmap(slot.builtinId, slot.surface, slot.builtinName)) slot.state = 1;
-    } else if (LoadImageBitmap(3, slot.surface, wanted.c_str())) {
+    return true;
+}
+
+// Steps 5 to 7 once the image has been decoded (ok) or has failed.
+void FinishLoad(ImageSlot& slot, bool ok, uint8_t& classic, uint8_t& wantDefault, uint8_t& wantFile,
+                const std::string& wanted, int64_t started, WorkFlags& work) {
+    if (ok && wantDefault) {
+        slot.state = 1;
+    } else if (ok) {
         slot.state = 2;
         slot.loadedFile = wanted;
         if (!FileLastWriteTime(wanted.c_str(), &slot.fileTime)) slot.fileTime = 0;
     }
     if (slot.state == 0) {
-        fallBack();
+        FallBack(slot, classic, wantDefault, wantFile);
         return;
     }
     work.surfaceDue = true;
     work.resumeRows = 0;
     if (GlobeSettings.diag) ConsolePrintf(slot.goodLoad, slot.state, static_cast<long>(MonotonicMs() - started));
 }
+
+// Whether the night image will be the built-in one, loaded into a bitmap
+// that exists, without a message on the way: then its decode can run beside
+// the day's without changing the order of anything the user sees.
+bool QuietBuiltinNight(const PassInputs& in, Decode* decode) {
+    if (!in.nightImageDefault || in.nightImageFile || !nightSlot.surface->bits || nightSlot.state == 1) return false;
+    decode->bits = nightSlot.surface->bits;
+    return BuiltinImageBytes(nightSlot.builtinId, &decode->data, &decode->size) && decode->size > 0;
+}
+
 }  // namespace
 
 void PrepareSurfaceImages(PassInputs& in, WorkFlags& work) {
-    PrepareImage(daySlot, in.dayImageClassic, in.dayImageDefault, in.dayImageFile, GlobeSettings.dayImagePath, work);
-    PrepareImage(nightSlot, in.nightImageClassic, in.nightImageDefault, in.nightImageFile,
-                 GlobeSettings.nightImagePath, work);
+    std::string dayWanted;
+    bool nightDone = false;
+    if (NeedsLoad(daySlot, in.dayImageClassic, in.dayImageDefault, in.dayImageFile, GlobeSettings.dayImagePath,
+                  &dayWanted)) {
+        const int64_t started = MonotonicMs();
+        const char* name = in.dayImageDefault ? daySlot.builtinName : dayWanted.c_str();
+        std::vector<uint8_t> fileBytes;
+        Decode decodes[2] = {{nullptr, 0, daySlot.surface->bits, false, std::string()},
+                             {nullptr, 0, nullptr, false, std::string()}};
+        bool ok = EncodedImage(in.dayImageDefault ? daySlot.builtinId : 3, name, fileBytes, &decodes[0].data,
+                               &decodes[0].size);
+        const bool withNight = ok && QuietBuiltinNight(in, &decodes[1]);
+        if (ok) {
+            DecodeAll(decodes, withNight ? 2 : 1);
+            ok = decodes[0].ok;
+            if (!ok) ReportDecodeFailure(name, decodes[0].reason);
+        }
+        FinishLoad(daySlot, ok, in.dayImageClassic, in.dayImageDefault, in.dayImageFile, dayWanted, started, work);
+        if (withNight) {
+            std::string nightWanted;
+            NeedsLoad(nightSlot, in.nightImageClassic, in.nightImageDefault, in.nightImageFile,
+                      GlobeSettings.nightImagePath, &nightWanted);
+            if (!decodes[1].ok) ReportDecodeFailure(nightSlot.builtinName, decodes[1].reason);
+            FinishLoad(nightSlot, decodes[1].ok, in.nightImageClassic, in.nightImageDefault, in.nightImageFile,
+                       nightWanted, started, work);
+            nightDone = true;
+        }
+    }
+    if (nightDone) return;
+    std::string nightWanted;
+    if (NeedsLoad(nightSlot, in.nightImageClassic, in.nightImageDefault, in.nightImageFile,
+                  GlobeSettings.nightImagePath, &nightWanted)) {
+        const int64_t started = MonotonicMs();
+        const bool ok = in.nightImageDefault
+                            ? LoadImageBitmap(nightSlot.builtinId, nightSlot.surface, nightSlot.builtinName)
+                            : LoadImageBitmap(3, nightSlot.surface, nightWanted.c_str());
+        FinishLoad(nightSlot, ok, in.nightImageClassic, in.nightImageDefault, in.nightImageFile, nightWanted,
+                   started, work);
+    }
+}
+
+void DecodeBuiltinImagesEarly() {
+    // Most runs show the built-in maps, and nothing is drawn before the
+    // settings are complete: decoding them now overlaps the rest of the
+    // program's start-up.  Anything that fails here stays quiet and is
+    // left to the first pass, which tries again and reports it.
+    ImageSlot* slots[2] = {&daySlot, &nightSlot};
+    Decode decodes[2];
+    ImageSlot* decoding[2];
+    bool created[2] = {false, false};
+    int count = 0;
+    const int64_t started = MonotonicMs();
+    for (int i = 0; i < 2; ++i) {
+        ImageSlot& slot = *slots[i];
+        if (!slot.surface->bits) {
+            if (CreateImageSurface(slot.surface) != 0) continue;
+            created[i] = true;
+        }
+        slot.state = 0;
+        Decode& decode = decodes[count];
+        decode = Decode{nullptr, 0, slot.surface->bits, false, std::string()};
+        if (BuiltinImageBytes(slot.builtinId, &decode.data, &decode.size) && decode.size > 0) {
+            decoding[count++] = &slot;
+        }
+    }
+    DecodeAll(decodes, count);
+    for (int i = 0; i < count; ++i) {
+        if (decodes[i].ok) decoding[i]->state = 1;
+    }
+    if (!GlobeSettings.diag) return;
+    const long took = static_cast<long>(MonotonicMs() - started);
+    for (int i = 0; i < 2; ++i) {
+        if (created[i]) ConsolePrintf("%s", slots[i]->allocated);
+        if (slots[i]->state == 1) ConsolePrintf(slots[i]->goodLoad, 1, took);
+    }
 }
 
 void ForgetLoadedImages() {

@@ -6,5 +6,11 @@ struct ImageSurface;
 // 3 the file named by name.  False after its alert or console line.
 bool LoadImageBitmap(int id, ImageSurface* surface, const char* name);
 
+// Decodes both built-in images into their bitmaps, side by side, on the
+// RenderThread before its first pass; the first pass that wants them finds
+// them loaded.  Returns when both are done.  Quiet: a failure is left to
+// the pass, which loads again and reports.
+void DecodeBuiltinImagesEarly();
+
 // Forgets what the bitmaps hold, so the next pass loads them again (tests).
 void ForgetLoadedImages();

@@ -37,6 +37,8 @@
 // - The image texels a few rows ahead are fetched early (see Prefetch).
 // What is left is the per-pixel arithmetic and the cache misses of the
 // images, whose texels each row visits along a curve.
+#include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -51,7 +53,9 @@
 #include "platform/console.h"
 #include "render/image_lookup.h"
 #include "render/landmap.h"
+#include "render/parallel.h"
 #include "render/render_state.h"
+#include "render/surface_pass.h"
 
 namespace {
 
@@ -175,6 +179,17 @@ void PrepareAxisRoots(int32_t RR) {
     axisRootsFor = RR;
 }
 
+// The two LSQRT calls of a disc pixel: its z32 from k = RR - y^2 - x^2
+// (-1 when the row's half width is one more than the root: n is then
+// negative and the root 0), and in a tilted view its distance from the
+// polar axis from p, the component along the axis.
+inline int32_t ZRoot(int32_t k, int32_t& start) { return RootFrom(zRoots[k > 0 ? k : 0], k * 1024, start); }
+
+inline int32_t AxisRoot(int32_t p, int32_t axis2, int32_t& start) {
+    const int32_t absP = p < 0 ? -p : p;
+    return RootFrom(axisRoots[absP < kAxisEntries ? absP : kAxisEntries - 1], axis2 - p * p, start);
+}
+
 // LACOS from its table; the rare argument outside -1000..1000 goes to the
 // real LACOS, which writes the warning line once a run.
 inline int32_t Acos(int32_t v) {
@@ -213,6 +228,11 @@ struct Pass {
     const uint8_t* dayBits;
     const uint8_t* nightBits;
     const unsigned char* plane;
+    uint8_t* globeBits;
+    int32_t globeStride;
+    const uint8_t* spriteBits;
+    int32_t spriteStride;
+    bool diag;  // read once: the rows may be drawn on several threads
     Weight weights[514];
 };
 
@@ -226,8 +246,9 @@ struct Row {
     const uint8_t* sprite;
 };
 
-// The per-column caches of the algorithm.  Static rather than on the
-// stack: the RenderThread runs on a 32 KB stack, and only it draws.
+// The per-column caches of the algorithm, one set for each thread drawing
+// rows.  Static rather than on the stack: the RenderThread runs on a 32 KB
+// stack.
 struct Caches {
     int32_t z[kMaxRadius + 1];
     int32_t r[kMaxRadius + 1];
@@ -236,7 +257,8 @@ struct Caches {
     int32_t relLon[kMaxRadius + 1];
 };
 Pass pass;
-Caches caches;
+const int kMaxParts = 8;
+Caches partCaches[kMaxParts];
 
 int32_t outOfRangeCount = 0;  // LIGHTCOS outside -1024..1024, over the run
 
@@ -263,7 +285,7 @@ inline int SpriteIndex(const uint8_t* spriteRow, int32_t column) {
 __attribute__((noinline, cold))
 #endif
 int32_t ClampLightCos(int32_t lightCos, int32_t x, int32_t y, int32_t z32) {
-    if (GlobeSettings.diag) {
+    if (pass.diag) {  // then the pass runs on one thread, and the lines come in order
         ++outOfRangeCount;
         if (outOfRangeCount <= 10) ConsolePrintf("Out of range LIGHTCOS: %i\n", lightCos);
         if (outOfRangeCount == 10) ConsolePrintf("*** 10+ Out of range LIGHTCOS ***\n");
@@ -422,7 +444,7 @@ inline void Shade(uint8_t* pixel, int32_t lon, int32_t lat, int32_t imageRow, We
 // The disc of one row, x = -hw..hw.  The left half (x <= 0) fills the
 // caches in the order the algorithm computes, the right half reads them.
 template <bool Tilted, Light L, Day D, Night N>
-void DrawDisc(const Row& row, int32_t& sqrtStart) {
+void DrawDisc(const Row& row, int32_t& sqrtStart, Caches& caches) {
     const bool needZ = Tilted || L != Light::None;
     const int32_t R = pass.R;
     const int32_t y = row.y;
@@ -443,8 +465,7 @@ void DrawDisc(const Row& row, int32_t& sqrtStart) {
         const int32_t x32 = 32 * x;
         int32_t z32 = 0;
         if (needZ) {
-            const int32_t k = row.rest - x * x;  // -1 when hw is one more than the root
-            z32 = RootFrom(zRoots[k > 0 ? k : 0], k * 1024, start);
+            z32 = ZRoot(row.rest - x * x, start);
             caches.z[t] = z32;
         }
         const Weight weight = Weigh<L>(light, x, y, lightY, z32);
@@ -453,8 +474,7 @@ void DrawDisc(const Row& row, int32_t& sqrtStart) {
             zr = cL * z32 - zrY;
             const int32_t p1000 = sL * z32 + pY;
             const int32_t p = p1000 / 1000;
-            const int32_t absP = p < 0 ? -p : p;
-            r = RootFrom(axisRoots[absP < kAxisEntries ? absP : kAxisEntries - 1], axis2 - p * p, start);
+            r = AxisRoot(p, axis2, start);
             if (r < -x32) r = -x32;
             if (r < std::abs(p)) {
                 lat = Acos(Divide(r * 1000, byR32));
@@ -523,7 +543,7 @@ void DrawMargin(const Row& row, int32_t from, int32_t to) {
     }
 }
 
-using DiscRoutine = void (*)(const Row&, int32_t&);
+using DiscRoutine = void (*)(const Row&, int32_t&, Caches&);
 
 template <bool Tilted, Light L, Day D>
 DiscRoutine ChooseNight(Night night) {
@@ -580,13 +600,181 @@ void FillWeights(const PassInputs& in) {
 }
 
 // A plane of water for a pass that has no map (only when the map failed to
-// unpack, in which case the RenderThread draws nothing anyway).
-const unsigned char* WaterPlane() {
-    static const std::vector<unsigned char> water(LANDMAP_PLANE_BYTES, 0);
-    return water.data();
+// unpack, in which case the RenderThread draws nothing anyway).  Plain
+// zeroed storage: nothing to destroy at exit.
+const unsigned char kWaterPlane[LANDMAP_PLANE_BYTES] = {};
+
+// ---------------------------------------------------------------------------
+// Sharing the rows among the cores
+//
+// The rows are dealt out in chunks from the top to whichever thread is
+// free, so that a core another program keeps busy simply draws less.  The
+// one thing a row takes over from the rows above it is LSQRT's start value,
+// and that decides a result only when n + 1 is a perfect square (see
+// RootEntry).  So each chunk begins with exactly the start value the rows
+// above would have left: after nearly every row that is the root of its
+// middle pixel's z, one table look-up away, and the rare row whose calls
+// all leave the start open is replayed from the row above it.
+
+struct Sharing {
+    int32_t top;         // the first row of the pass
+    int32_t startAtTop;  // LSQRT's start value there
+    int32_t chunkRows, chunks;
+    bool tilted, needZ;
+    DiscRoutine drawDisc;
+    std::atomic<int32_t> nextChunk;
+    // Per row, at index y + R: drawn yet, and LSQRT's start value after it.
+    std::atomic<uint8_t> drawn[2 * kMaxRadius + 1];
+    int32_t startAfter[2 * kMaxRadius + 1];
+    // Progress, kept by the RenderThread alone.
+    int32_t* resumeRows;
+    int32_t first;  // the first row not yet made visible
+    int64_t lastProgress;
+};
+Sharing sharing;
+
+int sharingThreads = 0;  // 0: one per core
+int32_t sharingChunkRows = 16;
+
+// Whether LSQRT(n) leaves a start value that does not depend on the one it
+// found: n > 8 and n + 1 not a perfect square.
+bool FixesStart(int32_t n) {
+    if (n <= 8) return false;
+    const int32_t root = static_cast<int32_t>(std::sqrt(static_cast<double>(n) + 1));
+    return root * root != n + 1;
+}
+
+// LSQRT's start value after row y, had it been `before` when the row
+// began; *fixed tells whether the row's own calls settled it, so that
+// `before` did not matter.  The calls are the ones DrawRow makes, in order.
+int32_t StartAfterRow(int32_t y, int32_t before, bool* fixed) {
+    const int32_t rest = pass.RR - y * y;
+    const int32_t pY = pass.cL * (32 * y);
+    const int32_t axis2 = 1024 * pass.RR;
+    if (sharing.needZ) {
+        // The last pixel whose z settles the start (nearly always the middle
+        // one), then the calls after it.  Pixels down to -floor(sqrt(rest))
+        // are drawn whatever the row's half width came out as.
+        const int32_t low = static_cast<int32_t>(std::sqrt(static_cast<double>(rest)));
+        for (int32_t x = 0; x >= -low; --x) {
+            if (zRoots[rest - x * x] & (kAmbiguous | kKeepsStart)) continue;
+            int32_t start = 0;
+            for (int32_t at = x; at <= 0; ++at) {
+                const int32_t z32 = ZRoot(rest - at * at, start);
+                if (sharing.tilted) AxisRoot((pass.sL * z32 + pY) / 1000, axis2, start);
+            }
+            *fixed = true;
+            return start;
+        }
+    }
+    // No pixel settles it: the whole row, from `before`.
+    int32_t start = before;
+    *fixed = FixesStart(rest);
+    const int32_t hw = Root(rest, start);
+    if (!sharing.tilted) {
+        const uint16_t entry = zRoots[rest];
+        *fixed = *fixed || !(entry & (kAmbiguous | kKeepsStart));
+        RootFrom(entry, rest * 1024, start);
+    }
+    if (sharing.needZ) {
+        for (int32_t x = -hw; x <= 0; ++x) {
+            const int32_t z32 = ZRoot(rest - x * x, start);
+            if (sharing.tilted) AxisRoot((pass.sL * z32 + pY) / 1000, axis2, start);
+        }
+    }
+    return start;
+}
+
+// LSQRT's start value when row y0 begins, as drawing every row from the top
+// would have left it: up to the nearest row that settles it by itself (or
+// to the top, where the pass's own start value holds), then down again.
+int32_t StartBefore(int32_t y0) {
+    int32_t from = y0 + 1;
+    bool fixed = false;
+    int32_t start = StartAfterRow(from, 0, &fixed);
+    while (!fixed && from < sharing.top) start = StartAfterRow(++from, 0, &fixed);
+    if (!fixed) start = StartAfterRow(from, sharing.startAtTop, &fixed);
+    for (int32_t y = from - 1; y > y0; --y) start = StartAfterRow(y, start, &fixed);
+    return start;
+}
+
+void DrawRow(int32_t y, int32_t& start, Caches& caches) {
+    const int32_t R = pass.R;
+    Row row;
+    row.y = y;
+    row.rest = pass.RR - y * y;
+    row.globe = pass.globeBits + static_cast<size_t>(y + R) * pass.globeStride;
+    row.sprite = pass.spriteBits + static_cast<size_t>(y + R) * pass.spriteStride;
+    row.hw = Root(row.rest, start);
+    row.r = 0;
+    row.lat = 0;
+    row.imageRow = 0;
+    if (!sharing.tilted) {
+        row.r = RootFrom(zRoots[row.rest], row.rest * 1024, start);
+        row.lat = 90000 - Acos(y * 1000 / R);
+        row.imageRow = ImageRowOffset(row.lat);
+    }
+    DrawMargin(row, -R, -row.hw - 1);
+    DrawMargin(row, row.hw, R);
+    sharing.drawDisc(row, start, caches);
+}
+
+// The lowest row of the unbroken run of drawn rows from the first one not
+// yet made visible (one above it when there is none).
+int32_t DrawnDownTo() {
+    const int32_t R = pass.R;
+    int32_t y = sharing.first;
+    while (y >= -R && sharing.drawn[y + R].load(std::memory_order_acquire)) --y;
+    return y + 1;
+}
+
+// After each row of the RenderThread: the strips of showDraw.  False when
+// a redraw request stops the pass.
+bool Progress() {
+    if (GlobeSettings.interruptDrawing) return false;
+    if (!GlobeSettings.showDraw) return true;
+    const int64_t now = MonotonicMs();
+    if (now - sharing.lastProgress > 11 || now < sharing.lastProgress) {
+        sharing.lastProgress = now;
+        const int32_t done = DrawnDownTo();
+        InvalidateGlobeRows(sharing.first + pass.R, done + pass.R);
+        sharing.first = done - 1;
+        if (GlobeSettings.interruptDrawing) return false;
+        *sharing.resumeRows = pass.R - done;
+    }
+    return true;
+}
+
+// One thread's share: chunk after chunk until none is left or a redraw
+// request stops the pass.  Part 0 is the RenderThread; it takes the first
+// chunk itself, so that the top row is always the first drawn, and checks
+// for a request after each of its rows, as the pass always has.  The
+// helpers check before each row, so that a request stops them at once.
+void DrawShare(void*, int part) {
+    const int32_t R = pass.R;
+    Caches& caches = partCaches[part];
+    int32_t chunk = part == 0 ? 0 : sharing.nextChunk.fetch_add(1);
+    while (chunk < sharing.chunks) {
+        const int32_t y0 = sharing.top - chunk * sharing.chunkRows;
+        const int32_t y1 = y0 - sharing.chunkRows + 1 > -R ? y0 - sharing.chunkRows + 1 : -R;
+        int32_t start = chunk == 0 ? sharing.startAtTop : StartBefore(y0);
+        for (int32_t y = y0; y >= y1; --y) {
+            if (part != 0 && GlobeSettings.interruptDrawing) return;
+            DrawRow(y, start, caches);
+            sharing.startAfter[y + R] = start;
+            sharing.drawn[y + R].store(1, std::memory_order_release);
+            if (part == 0 && !Progress()) return;
+        }
+        chunk = sharing.nextChunk.fetch_add(1);
+    }
 }
 
 }  // namespace
+
+void SetSurfaceSharing(int threads, int32_t chunkRows) {
+    sharingThreads = threads > 0 ? threads : 0;
+    sharingChunkRows = chunkRows > 0 ? chunkRows : 16;
+}
 
 bool SurfacePass(const PassInputs& in, int32_t* resumeRows) {
     const int32_t R = Bitmaps.radius;
@@ -625,14 +813,19 @@ bool SurfacePass(const PassInputs& in, int32_t* resumeRows) {
     pass.byR32 = MakeDivisor(pass.R32);
     pass.dayBits = Bitmaps.day.bits;
     pass.nightBits = Bitmaps.night.bits;
-    pass.plane = Bitmaps.landPlane ? Bitmaps.landPlane : WaterPlane();
+    pass.plane = Bitmaps.landPlane ? Bitmaps.landPlane : kWaterPlane;
+    pass.globeBits = Bitmaps.globe.bits;
+    pass.globeStride = Bitmaps.globe.stride;
+    pass.spriteBits = Bitmaps.sprite.bits;
+    pass.spriteStride = Bitmaps.sprite.stride;
+    pass.diag = GlobeSettings.diag != 0;
 
     // 1. The light, in x32 units toward it.
     pass.lx = pass.ly = pass.lz = 0;
     if (in.sunlight) {
         int32_t declination, subSolarLon;
         SunPosition(-in.userOffset, &declination, &subSolarLon);
-        if (GlobeSettings.diag) {
+        if (pass.diag) {
             ConsolePrintf("Sun latitude/longitude: %s %s\n", FormatThousandths(declination).c_str(),
                           FormatThousandths(subSolarLon).c_str());
         }
@@ -651,9 +844,8 @@ bool SurfacePass(const PassInputs& in, int32_t* resumeRows) {
     pass.back = FromPalette(in.backIndex);
 
     // 4. Timers.
-    if (GlobeSettings.diag) ConsolePrintf("Starting globe draw\n");
+    if (pass.diag) ConsolePrintf("Starting globe draw\n");
     const int64_t started = MonotonicMs();
-    int64_t lastProgress = started;
 
     // 5. Tilt.
     pass.cL = tilted ? LCOS(in.viewLat) : 0;
@@ -661,57 +853,39 @@ bool SurfacePass(const PassInputs& in, int32_t* resumeRows) {
 
     PrepareZRoots(pass.RR);
     if (tilted) PrepareAxisRoots(pass.RR);
-    const DiscRoutine drawDisc =
-        tilted ? ChooseLight<true>(light, day, night) : ChooseLight<false>(light, day, night);
 
-    // From here on LSQRT's start value travels in sqrtStart and is handed
-    // back whenever the pass leaves, so the next caller sees what it would
-    // have seen after the same calls of LSQRT itself.
-    int32_t sqrtStart = LsqrtStartValue;
-    int32_t first = R - resume;
-    for (int32_t y = R - resume; y >= -R; --y) {
-        Row row;
-        row.y = y;
-        row.rest = pass.RR - y * y;
-        row.globe = Bitmaps.globe.bits + static_cast<size_t>(y + R) * Bitmaps.globe.stride;
-        row.sprite = Bitmaps.sprite.bits + static_cast<size_t>(y + R) * Bitmaps.sprite.stride;
-        row.hw = Root(row.rest, sqrtStart);
-        row.r = 0;
-        row.lat = 0;
-        row.imageRow = 0;
-        if (!tilted) {
-            row.r = RootFrom(zRoots[row.rest], row.rest * 1024, sqrtStart);
-            row.lat = 90000 - Acos(y * 1000 / R);
-            row.imageRow = ImageRowOffset(row.lat);
-        }
-        DrawMargin(row, -R, -row.hw - 1);
-        DrawMargin(row, row.hw, R);
-        drawDisc(row, sqrtStart);
+    // 6. The rows, shared out.  From here on LSQRT's start value travels
+    // with the rows and is handed back when the pass leaves, so the next
+    // caller sees what it would have seen after the same calls of LSQRT.
+    sharing.top = R - resume;
+    sharing.startAtTop = LsqrtStartValue;
+    sharing.tilted = tilted;
+    sharing.needZ = tilted || light != Light::None;
+    sharing.drawDisc = tilted ? ChooseLight<true>(light, day, night) : ChooseLight<false>(light, day, night);
+    sharing.chunkRows = sharingChunkRows;
+    const int32_t rows = sharing.top + R + 1;
+    sharing.chunks = (rows + sharing.chunkRows - 1) / sharing.chunkRows;
+    sharing.nextChunk.store(1, std::memory_order_relaxed);
+    for (int32_t y = -R; y <= sharing.top; ++y) sharing.drawn[y + R].store(0, std::memory_order_relaxed);
+    sharing.resumeRows = resumeRows;
+    sharing.first = sharing.top;
+    sharing.lastProgress = started;
+    // With diag the out-of-range lines of LIGHTCOS must come in row order.
+    int parts = pass.diag ? 1 : sharingThreads > 0 ? sharingThreads : ParallelWidth();
+    if (parts > kMaxParts) parts = kMaxParts;
+    if (parts > sharing.chunks) parts = sharing.chunks;
+    RunInParallel(DrawShare, nullptr, parts);
 
-        // Progress and interruption.
-        const bool interrupted = GlobeSettings.interruptDrawing;
-        if (interrupted || y == -R) {
-            LsqrtStartValue = sqrtStart;
-            InvalidateGlobeRows(first + R, y + R);
-            if (interrupted) return false;
-            *resumeRows = 0;
-        } else if (GlobeSettings.showDraw) {
-            const int64_t now = MonotonicMs();
-            if (now - lastProgress > 11 || now < lastProgress) {
-                lastProgress = now;
-                InvalidateGlobeRows(first + R, y + R);
-                if (GlobeSettings.interruptDrawing) {
-                    LsqrtStartValue = sqrtStart;
-                    return false;
-                }
-                *resumeRows = R - y;
-                first = y - 1;
-            }
-        }
-    }
-    LsqrtStartValue = sqrtStart;
+    // Every thread has stopped: make the unbroken run of rows from the top
+    // visible, and leave LSQRT as the last of them left it.
+    const bool interrupted = GlobeSettings.interruptDrawing;
+    const int32_t done = DrawnDownTo();
+    InvalidateGlobeRows(sharing.first + R, done + R);
+    if (done <= sharing.top) LsqrtStartValue = sharing.startAfter[done + R];
+    if (interrupted || done != -R) return false;
+    *resumeRows = 0;
 
-    if (GlobeSettings.diag) {
+    if (pass.diag) {
         ConsolePrintf("Globe draw time: %lims\n", static_cast<long>(MonotonicMs() - started));
     }
     return true;

@@ -2,6 +2,8 @@
 // JPEG, stb_image (compiled here and nowhere else) for BMP and GIF.
 #include "platform/image_decode.h"
 
+#include "platform/surface.h"
+
 #include <climits>
 #include <csetjmp>
 #include <cstdlib>
@@ -90,12 +92,13 @@ bool JpegReadHeader(jpeg_decompress_struct* cinfo, JpegFailure* failure, const u
     return true;
 }
 
-bool JpegReadPixels(jpeg_decompress_struct* cinfo, JpegFailure* failure, uint8_t* rgb) {
+// Rows `stride` bytes apart from `pixels`, in the output colour space the
+// caller chose.
+bool JpegReadPixels(jpeg_decompress_struct* cinfo, JpegFailure* failure, uint8_t* pixels, size_t stride) {
     if (setjmp(failure->jump)) return false;
     jpeg_start_decompress(cinfo);
-    size_t stride = size_t(cinfo->output_width) * 3;
     while (cinfo->output_scanline < cinfo->output_height) {
-        JSAMPROW row = rgb + size_t(cinfo->output_scanline) * stride;
+        JSAMPROW row = pixels + size_t(cinfo->output_scanline) * stride;
         jpeg_read_scanlines(cinfo, &row, 1);
     }
     jpeg_finish_decompress(cinfo);
@@ -114,7 +117,16 @@ bool AllocatePixels(DecodedImage* out, int32_t width, int32_t height, std::strin
     return true;
 }
 
-bool DecodeJpeg(const uint8_t* data, size_t size, DecodedImage* out, std::string* reason) {
+// Where a JPEG's pixels go: into `out` (RGB, its own size), or, with
+// `bits` set, straight into an image bitmap (BGR) if the picture has its
+// size; *otherSize then says that it had not, and nothing was decoded.
+struct JpegTarget {
+    DecodedImage* out;
+    uint8_t* bits;
+    bool* otherSize;
+};
+
+bool DecodeJpeg(const uint8_t* data, size_t size, const JpegTarget& target, std::string* reason) {
     jpeg_decompress_struct cinfo;
     JpegFailure failure;
     std::memset(&cinfo, 0, sizeof cinfo);
@@ -134,10 +146,22 @@ bool DecodeJpeg(const uint8_t* data, size_t size, DecodedImage* out, std::string
     } else if (cinfo.output_components != 3) {
         *reason = "JPEG: cannot convert to RGB";
         ok = false;
+    } else if (target.bits) {
+        if (cinfo.output_width != IMAGE_WIDTH || cinfo.output_height != IMAGE_HEIGHT) {
+            *target.otherSize = true;
+        } else {
+            // The same conversion as RGB, with the bytes in the bitmap's order.
+            cinfo.out_color_space = JCS_EXT_BGR;
+            if (!JpegReadPixels(&cinfo, &failure, target.bits, IMAGE_STRIDE)) {
+                *reason = std::string("JPEG: ") + failure.message;
+                ok = false;
+            }
+        }
     } else {
-        ok = AllocatePixels(out, int32_t(cinfo.output_width), int32_t(cinfo.output_height),
+        ok = AllocatePixels(target.out, int32_t(cinfo.output_width), int32_t(cinfo.output_height),
                             reason);
-        if (ok && !JpegReadPixels(&cinfo, &failure, out->rgb.data())) {
+        if (ok && !JpegReadPixels(&cinfo, &failure, target.out->rgb.data(),
+                                  size_t(cinfo.output_width) * 3)) {
             *reason = std::string("JPEG: ") + failure.message;
             ok = false;
         }
@@ -264,7 +288,7 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* out, std::strin
         *reason = "no data";
         ok = false;
     } else if (StartsWith(data, size, "\xFF\xD8\xFF", 3)) {
-        ok = DecodeJpeg(data, size, out, reason);
+        ok = DecodeJpeg(data, size, JpegTarget{out, nullptr, nullptr}, reason);
     } else if (StartsWith(data, size, "BM", 2)) {
         ok = DecodeWithStb(data, size, "BMP", BmpComplete, out, reason);
     } else if (StartsWith(data, size, "GIF87a", 6) || StartsWith(data, size, "GIF89a", 6)) {
@@ -275,4 +299,13 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* out, std::strin
     }
     if (!ok) ClearImage(out);
     return ok;
+}
+
+int DecodeImageDirect(const uint8_t* data, size_t size, uint8_t* bits, std::string* reason) {
+    reason->clear();
+    // BMP and GIF go through stb_image's own buffer anyway.
+    if (data == nullptr || !StartsWith(data, size, "\xFF\xD8\xFF", 3)) return IMAGE_DIRECT_OTHER_SIZE;
+    bool otherSize = false;
+    if (!DecodeJpeg(data, size, JpegTarget{nullptr, bits, &otherSize}, reason)) return IMAGE_DIRECT_FAILED;
+    return otherSize ? IMAGE_DIRECT_OTHER_SIZE : IMAGE_DIRECT_DONE;
 }

@@ -2,6 +2,8 @@
 // and JPEG from memory into plain pixels.
 #include "platform/image_decode.h"
 
+#include "platform/surface.h"
+
 #include <windows.h>
 #include <objbase.h>
 #include <wincodec.h>
@@ -174,9 +176,10 @@ bool HeaderSane(const uint8_t* data, size_t size, std::string* reason) {
 const UINT STRIP_ROWS = 64;
 
 // Converts frame 0 to 24-bit BGR, or else 32-bit BGRA (the one conversion
-// every WIC version offers from every format), and stores it as RGB.
+// every WIC version offers from every format), and stores it as RGB rows
+// `rowBytes` apart, or with `bgr` as BGR (the order of an image bitmap).
 HRESULT CopyConverted(WicObjects* wic, const WICPixelFormatGUID& format, UINT pixelBytes,
-                      UINT width, UINT height, uint8_t* rgb) {
+                      UINT width, UINT height, uint8_t* rgb, size_t rowBytes, bool bgr) {
     ReleaseOne(&wic->converter);
     HRESULT hr = wic->factory->CreateFormatConverter(&wic->converter);
     if (FAILED(hr)) return hr;
@@ -190,27 +193,41 @@ HRESULT CopyConverted(WicObjects* wic, const WICPixelFormatGUID& format, UINT pi
         return E_OUTOFMEMORY;
     }
     // Within the size limits a strip is at most 4 MiB: the sizes fit a UINT.
-    UINT stride = width * pixelBytes;
+    // Three bytes a pixel are fetched straight into the target, rows
+    // rowBytes apart; four go through the strip.
+    UINT stride = pixelBytes == 3 ? UINT(rowBytes) : width * pixelBytes;
     for (UINT y = 0; y < height; y += STRIP_ROWS) {
         UINT rows = std::min(STRIP_ROWS, height - y);
         WICRect rect = {0, INT(y), INT(width), INT(rows)};
-        uint8_t* target = rgb + size_t(y) * width * 3;
+        uint8_t* target = rgb + size_t(y) * rowBytes;
         uint8_t* buffer = pixelBytes == 3 ? target : strip.data();
-        hr = wic->converter->CopyPixels(&rect, stride, stride * rows, buffer);
+        hr = wic->converter->CopyPixels(&rect, stride, stride * (rows - 1) + width * pixelBytes, buffer);
         if (FAILED(hr)) return hr;
-        size_t pixels = size_t(width) * rows;
-        for (size_t i = 0; i < pixels; ++i) {
-            const uint8_t* bgr = buffer + i * pixelBytes;
-            uint8_t blue = bgr[0], green = bgr[1], red = bgr[2];
-            target[i * 3] = red;
-            target[i * 3 + 1] = green;
-            target[i * 3 + 2] = blue;
+        if (pixelBytes == 3 && bgr) continue;  // already in place and order
+        for (UINT row = 0; row < rows; ++row) {
+            const uint8_t* in = buffer + size_t(row) * stride;
+            uint8_t* out = target + size_t(row) * rowBytes;
+            for (UINT x = 0; x < width; ++x, in += pixelBytes, out += 3) {
+                uint8_t blue = in[0], green = in[1], red = in[2];
+                out[0] = bgr ? blue : red;
+                out[1] = green;
+                out[2] = bgr ? red : blue;
+            }
         }
     }
     return S_OK;
 }
 
-bool DecodeWithWic(WicObjects* wic, const uint8_t* data, size_t size, DecodedImage* out,
+// Where the pixels go: into `out` (RGB, its own size), or, with `bits` set,
+// straight into an image bitmap (BGR) if the picture has its size;
+// *otherSize then says that it had not, and nothing was decoded.
+struct WicTarget {
+    DecodedImage* out;
+    uint8_t* bits;
+    bool* otherSize;
+};
+
+bool DecodeWithWic(WicObjects* wic, const uint8_t* data, size_t size, const WicTarget& target,
                    std::string* reason) {
     HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                   IID_IWICImagingFactory, reinterpret_cast<void**>(&wic->factory));
@@ -249,31 +266,43 @@ bool DecodeWithWic(WicObjects* wic, const uint8_t* data, size_t size, DecodedIma
         *reason = "absurd size " + std::to_string(width) + " x " + std::to_string(height);
         return false;
     }
-    try {
-        out->rgb.resize(size_t(width) * height * 3);
-    } catch (const std::bad_alloc&) {
-        *reason = "no memory for the pixels";
-        return false;
+    uint8_t* pixels = target.bits;
+    size_t rowBytes = IMAGE_STRIDE;
+    if (target.bits && (width != IMAGE_WIDTH || height != IMAGE_HEIGHT)) {
+        *target.otherSize = true;
+        return true;
     }
-    hr = CopyConverted(wic, GUID_WICPixelFormat24bppBGR, 3, width, height, out->rgb.data());
+    if (!target.bits) {
+        try {
+            target.out->rgb.resize(size_t(width) * height * 3);
+        } catch (const std::bad_alloc&) {
+            *reason = "no memory for the pixels";
+            return false;
+        }
+        pixels = target.out->rgb.data();
+        rowBytes = size_t(width) * 3;
+    }
+    const bool bgr = target.bits != nullptr;
+    hr = CopyConverted(wic, GUID_WICPixelFormat24bppBGR, 3, width, height, pixels, rowBytes, bgr);
     if (FAILED(hr)) {
-        hr = CopyConverted(wic, GUID_WICPixelFormat32bppBGRA, 4, width, height, out->rgb.data());
+        hr = CopyConverted(wic, GUID_WICPixelFormat32bppBGRA, 4, width, height, pixels, rowBytes, bgr);
     }
     if (FAILED(hr)) {
         *reason = Failure("decoding the pixels", hr);
         return false;
     }
-    out->width = int32_t(width);
-    out->height = int32_t(height);
+    if (target.out) {
+        target.out->width = int32_t(width);
+        target.out->height = int32_t(height);
+    }
     return true;
 }
 
 }  // namespace
 
-bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* out, std::string* reason) {
-    // Emptied, not freed: a caller that decodes image after image reuses
-    // the pixel memory.
-    ClearImage(out);
+namespace {
+
+bool DecodeTo(const uint8_t* data, size_t size, const WicTarget& target, std::string* reason) {
     reason->clear();
     if (data == nullptr || size == 0) {
         *reason = "no data";
@@ -294,9 +323,25 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* out, std::strin
         return false;
     }
     WicObjects wic;
-    bool ok = DecodeWithWic(&wic, data, size, out, reason);
+    bool ok = DecodeWithWic(&wic, data, size, target, reason);
     ReleaseAll(&wic);
     if (SUCCEEDED(joined)) CoUninitialize();
+    return ok;
+}
+
+}  // namespace
+
+bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* out, std::string* reason) {
+    // Emptied, not freed: a caller that decodes image after image reuses
+    // the pixel memory.
+    ClearImage(out);
+    bool ok = DecodeTo(data, size, WicTarget{out, nullptr, nullptr}, reason);
     if (!ok) ClearImage(out);
     return ok;
+}
+
+int DecodeImageDirect(const uint8_t* data, size_t size, uint8_t* bits, std::string* reason) {
+    bool otherSize = false;
+    if (!DecodeTo(data, size, WicTarget{nullptr, bits, &otherSize}, reason)) return IMAGE_DIRECT_FAILED;
+    return otherSize ? IMAGE_DIRECT_OTHER_SIZE : IMAGE_DIRECT_DONE;
 }

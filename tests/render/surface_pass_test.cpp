@@ -22,6 +22,7 @@
 #include "render/image_lookup.h"
 #include "render/landmap.h"
 #include "render/render_state.h"
+#include "render/surface_pass.h"
 #include "tests/fake/recorder.h"
 #include "tests/fake/test_support.h"
 #include "tests/render/surface_reference.h"
@@ -115,6 +116,7 @@ protected:
     }
 
     void TearDown() override {
+        SetSurfaceSharing(0, 0);
         ReleaseBitmaps();
         GlobeSettings.interruptDrawing = 0;
         GlobeSettings.showDraw = 0;
@@ -514,11 +516,20 @@ TEST_F(SurfaceShading, OverlaysCoverTheSurfaceAndTheMargins) {
     }
 }
 
+// Shared among threads or not, the pass draws the top row first and no
+// other row once a request is pending.
+const struct Sharing {
+    int threads;
+    int32_t chunkRows;
+} kSharings[] = {{1, 16}, {2, 16}, {3, 1}, {4, 5}};
+
 TEST_F(SurfaceShading, AnInterruptedPassStopsAfterOneRow) {
     MakeGlobe(20);
     FillUniform(Bitmaps.day.bits, Bgr{1, 2, 3});
+    for (const Sharing& sharing : kSharings)
     for (int32_t resume : {0, 6}) {
-        SCOPED_TRACE(resume);
+        SCOPED_TRACE(testing::Message() << "resume " << resume << ", " << sharing.threads << " threads");
+        SetSurfaceSharing(sharing.threads, sharing.chunkRows);
         FillGlobe(0xEE);
         TakeInvalidated();
         GlobeSettings.interruptDrawing = 1;
@@ -617,48 +628,60 @@ TEST_F(SurfaceConcurrency, ARequestDuringThePassStopsItAndItResumesThere) {
     const std::vector<uint8_t> whole = Picture();
 
     GlobeSettings.showDraw = 1;
-    int32_t rows = 0;
-    bool stopped = false;
-    // A request seen right after a strip, before the pass counts its rows,
-    // leaves nothing to resume; a pass without strips cannot be stopped
-    // after one.  Either way the pass is tried again.
-    for (int attempt = 0; attempt < 10 && !stopped; ++attempt) {
-        FillGlobe(0xEE);
-        TakeInvalidated();
+    int stoppedPasses = 0;
+    // On one thread and shared by one per core.
+    for (int threads : {1, 0}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        SetSurfaceSharing(threads, 0);
+        int32_t rows = 0;
+        bool stopped = false;
+        // A request seen right after a strip, before the pass counts its
+        // rows, leaves nothing to resume; a pass without strips cannot be
+        // stopped after one.  Either way the pass is tried again.
+        for (int attempt = 0; attempt < 10 && !stopped; ++attempt) {
+            FillGlobe(0xEE);
+            TakeInvalidated();
+            GlobeSettings.interruptDrawing = 0;
+            rows = 0;
+            std::atomic<bool> done{false};
+            std::thread requester([&done] {
+                while (!done && TakeInvalidated().empty()) std::this_thread::yield();
+                if (!done) GlobeSettings.interruptDrawing = 1;
+            });
+            stopped = !Draw(in, &rows) && rows > 0;
+            done = true;
+            requester.join();
+        }
+        if (!stopped) continue;
+        ++stoppedPasses;
+
+        // The rows before the last strip shown are done and counted.  A
+        // helper may have drawn rows further down, but on one thread the
+        // bottom row is still to come.
+        ASSERT_GT(rows, 0);
+        ASSERT_LE(rows, 2 * R());
+        for (int32_t y = R(); y > R() - rows; --y) ASSERT_NE((Bgr{0xEE, 0xEE, 0xEE}), At(-R(), y)) << y;
+        if (threads == 1) {
+            EXPECT_EQ((Bgr{0xEE, 0xEE, 0xEE}), At(-R(), -R()));
+        }
+
         GlobeSettings.interruptDrawing = 0;
-        rows = 0;
-        std::atomic<bool> done{false};
-        std::thread requester([&done] {
-            while (!done && TakeInvalidated().empty()) std::this_thread::yield();
-            if (!done) GlobeSettings.interruptDrawing = 1;
-        });
-        stopped = !Draw(in, &rows) && rows > 0;
-        done = true;
-        requester.join();
+        const int32_t resumedAt = R() - rows;
+        ASSERT_TRUE(Draw(in, &rows));
+        EXPECT_EQ(0, rows);
+        // Only the row the pass resumes at may depend on LSQRT's start value
+        // (when RR - y^2 + 1 is a square); every other row must be the same.
+        const std::vector<uint8_t> resumed = Picture();
+        const size_t rowBytes = 3 * static_cast<size_t>(Bitmaps.globe.size);
+        const size_t skipped = static_cast<size_t>(resumedAt + R());
+        for (size_t row = 0; row < static_cast<size_t>(Bitmaps.globe.size); ++row) {
+            if (row == skipped) continue;
+            ASSERT_TRUE(std::equal(whole.begin() + row * rowBytes, whole.begin() + (row + 1) * rowBytes,
+                                   resumed.begin() + row * rowBytes))
+                << "memory row " << row;
+        }
     }
-    if (!stopped) GTEST_SKIP() << "no pass was stopped after a strip";
-
-    // The rows before the last strip shown are done and counted.
-    ASSERT_GT(rows, 0);
-    ASSERT_LE(rows, 2 * R());
-    for (int32_t y = R(); y > R() - rows; --y) ASSERT_NE((Bgr{0xEE, 0xEE, 0xEE}), At(-R(), y)) << y;
-    EXPECT_EQ((Bgr{0xEE, 0xEE, 0xEE}), At(-R(), -R()));
-
-    GlobeSettings.interruptDrawing = 0;
-    const int32_t resumedAt = R() - rows;
-    ASSERT_TRUE(Draw(in, &rows));
-    EXPECT_EQ(0, rows);
-    // Only the row the pass resumes at may depend on LSQRT's start value
-    // (when RR - y^2 + 1 is a square); every other row must be the same.
-    const std::vector<uint8_t> resumed = Picture();
-    const size_t rowBytes = 3 * static_cast<size_t>(Bitmaps.globe.size);
-    const size_t skipped = static_cast<size_t>(resumedAt + R());
-    for (size_t row = 0; row < static_cast<size_t>(Bitmaps.globe.size); ++row) {
-        if (row == skipped) continue;
-        ASSERT_TRUE(std::equal(whole.begin() + row * rowBytes, whole.begin() + (row + 1) * rowBytes,
-                               resumed.begin() + row * rowBytes))
-            << "memory row " << row;
-    }
+    if (stoppedPasses == 0) GTEST_SKIP() << "no pass was stopped after a strip";
 }
 
 TEST_F(SurfaceShading, DiagnosticsNameTheSunAndTheDrawing) {
@@ -709,6 +732,11 @@ TEST_F(SurfaceShading, DrawsExactlyWhatThePlainAlgorithmDraws) {
         {137, -1000, 20000, true, true, 18000, Source::Default, Source::Default, 20000, true},
         {511, 40000, 10000, true, true, 6000, Source::Default, Source::Default, 300, true},
         {511, 0, -70000, true, true, 6000, Source::Default, Source::Default, 300, false},
+        // Radii where some rows have RR - y^2 + 1 square: the half width of
+        // such a row depends on the start value the row above left.
+        {20, 30000, 40000, true, true, 6000, Source::Default, Source::Default, 300, true},
+        {300, -52000, 75000, true, true, 12000, Source::Default, Source::Classic, 300, false},
+        {507, 23000, -120000, true, false, 0, Source::Default, Source::Default, 300, false},
     };
     UseWesternLand();
     for (const Case& c : cases) {
@@ -741,18 +769,27 @@ TEST_F(SurfaceShading, DrawsExactlyWhatThePlainAlgorithmDraws) {
         const std::vector<uint8_t> plain = Picture();
         const int32_t plainStart = LsqrtStartValue;
 
-        FillGlobe(0xEE);
-        LsqrtStartValue = c.lsqrtStart;
-        ASSERT_TRUE(SurfacePass(in, &rows));
-        const std::vector<uint8_t> fast = Picture();
-        // LSQRT is left where the plain pass leaves it, for whoever is next.
-        EXPECT_EQ(plainStart, LsqrtStartValue.Get());
-        ASSERT_EQ(plain.size(), fast.size());
-        size_t firstDifference = 0;
-        while (firstDifference < plain.size() && plain[firstDifference] == fast[firstDifference]) ++firstDifference;
-        EXPECT_EQ(plain.size(), firstDifference)
-            << "row " << firstDifference / (3 * Bitmaps.globe.size) << " column "
-            << firstDifference % (3 * Bitmaps.globe.size) / 3;
+        // Whatever the sharing: each chunk of rows starts from the start
+        // value of LSQRT that the rows above it leave, and chunks of one
+        // row make every row start so.
+        for (const Sharing& sharing : kSharings) {
+            SCOPED_TRACE(testing::Message() << sharing.threads << " threads, chunks of " << sharing.chunkRows);
+            SetSurfaceSharing(sharing.threads, sharing.chunkRows);
+            FillGlobe(0xEE);
+            LsqrtStartValue = c.lsqrtStart;
+            ASSERT_TRUE(SurfacePass(in, &rows));
+            const std::vector<uint8_t> fast = Picture();
+            // LSQRT is left where the plain pass leaves it, for whoever is next.
+            EXPECT_EQ(plainStart, LsqrtStartValue.Get());
+            ASSERT_EQ(plain.size(), fast.size());
+            size_t firstDifference = 0;
+            while (firstDifference < plain.size() && plain[firstDifference] == fast[firstDifference]) {
+                ++firstDifference;
+            }
+            EXPECT_EQ(plain.size(), firstDifference)
+                << "row " << firstDifference / (3 * Bitmaps.globe.size) << " column "
+                << firstDifference % (3 * Bitmaps.globe.size) / 3;
+        }
     }
 }
 

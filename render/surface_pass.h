@@ -1,0 +1,8 @@
+#pragma once
+#include <cstdint>
+
+// How the surface pass shares its rows among threads: at most `threads`
+// (the RenderThread included; 0 means one per core) taking chunks of
+// `chunkRows` rows.  The pictures are the same whatever the sharing; tests
+// and benchmarks choose it, the program keeps the default (0, 16).
+void SetSurfaceSharing(int threads, int32_t chunkRows);
