@@ -5,10 +5,22 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
+log=build/run-build.log
+mkdir -p build
+
+# Builds quietly; on failure shows the end of the log.
+build() {
+  if ! "$@" >>"$log" 2>&1; then
+    tail -n 30 "$log" >&2
+    echo "run: the build failed; the whole log is in $log" >&2
+    exit 1
+  fi
+}
+: >"$log"
 
 if [[ -z "${DISPLAY:-}" ]]; then
-  [[ -f build/linux/CMakeCache.txt ]] || cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build/linux -j "$jobs" --target quorvel-cli >/dev/null
+  [[ -f build/linux/CMakeCache.txt ]] || build cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  build cmake --build build/linux -j "$jobs" --target quorvel-cli
   build/linux/quorvel-cli --size 800x800 -o globe.png
   echo "No display here, so the globe as it is now is in $(pwd)/globe.png."
   echo "To see the viewer itself: run 'make run' in a graphical session (DISPLAY set),"
@@ -17,8 +29,8 @@ if [[ -z "${DISPLAY:-}" ]]; then
 fi
 
 [[ -f build/win64/CMakeCache.txt ]] ||
-  cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/win64 -j "$jobs" --target Quorvel >/dev/null
+  build cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
+build cmake --build build/win64 -j "$jobs" --target Quorvel
 
 wine=/usr/lib/wine/wine64
 [[ -x "$wine" ]] || wine=$(command -v wine64 || command -v wine)
