@@ -35,7 +35,7 @@ win64: $(WIN64)/CMakeCache.txt
 win32: $(WIN32)/CMakeCache.txt
 	cmake --build $(WIN32) -j $(JOBS)
 sanitizers: $(ASAN)/CMakeCache.txt $(TSAN)/CMakeCache.txt
-	cmake --build $(ASAN) -j $(JOBS) --target quorvel-stress
+	cmake --build $(ASAN) -j $(JOBS) --target quorvel-stress quorvel-cli
 	cmake --build $(TSAN) -j $(JOBS) --target quorvel-stress
 
 # The native CTest run is the one summary: it also runs the Windows tests
