@@ -247,6 +247,49 @@ TEST(ImageDecode, BuiltinMapsDecodeToBitmapSize) {
     EXPECT_FALSE(BuiltinImageBytes(3, &data, &size));
 }
 
+// Straight into a bitmap: the same bytes the general path gives through
+// a picture of its own size, for the pictures of the bitmap's size; any
+// other picture is left alone, and a damaged one fails.
+TEST(ImageDecode, BitmapSizedPicturesDecodeStraightIntoTheBitmap) {
+    const size_t bitmapBytes = size_t(IMAGE_STRIDE) * IMAGE_HEIGHT;
+    for (int id : {BUILTIN_IMAGE_DAY, BUILTIN_IMAGE_NIGHT}) {
+        Bytes bytes = BuiltinBytes(id);
+        ASSERT_FALSE(bytes.empty()) << id;
+        DecodedImage image;
+        std::string reason;
+        ASSERT_TRUE(Decode(bytes, &image, &reason)) << id << ": " << reason;
+        std::vector<uint8_t> general(bitmapBytes, 0xAA);
+        ScaleIntoImageBitmap(image, general.data());
+        std::vector<uint8_t> direct(bitmapBytes, 0x55);
+        ASSERT_EQ(IMAGE_DIRECT_DONE, DecodeImageDirect(bytes.data(), bytes.size(), direct.data(), &reason))
+            << id << ": " << reason;
+        EXPECT_TRUE(general == direct) << id;
+    }
+
+    Bytes day = BuiltinBytes(BUILTIN_IMAGE_DAY);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int want;
+    } cases[] = {
+        {"JPEG of 16 x 16", ReadFixture("quadrants-16x16.jpg"), IMAGE_DIRECT_OTHER_SIZE},
+        {"BMP", MakeBmp(4, 2, COLOURS_4X2, false), IMAGE_DIRECT_OTHER_SIZE},
+        {"GIF", ReadFixture("colours-4x2.gif"), IMAGE_DIRECT_OTHER_SIZE},
+        {"day image cut short", Bytes(day.begin(), day.begin() + day.size() * 6 / 10), IMAGE_DIRECT_FAILED},
+        {"JPEG start then garbage", Bytes({0xFF, 0xD8, 0xFF, 0x00, 0x13, 0x37, 0xAB, 0xCD}), IMAGE_DIRECT_FAILED},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.bytes.empty()) << c.name;
+        std::vector<uint8_t> bits(bitmapBytes, 0x55);
+        std::string reason;
+        EXPECT_EQ(c.want, DecodeImageDirect(c.bytes.data(), c.bytes.size(), bits.data(), &reason)) << c.name;
+        EXPECT_EQ(c.want == IMAGE_DIRECT_FAILED, !reason.empty()) << c.name;
+        if (c.want == IMAGE_DIRECT_OTHER_SIZE) {
+            EXPECT_TRUE(std::vector<uint8_t>(bitmapBytes, 0x55) == bits) << c.name << ": written";
+        }
+    }
+}
+
 DecodedImage MakeImage(int32_t width, int32_t height, Rgb (*colour)(int32_t x, int32_t y)) {
     DecodedImage image;
     image.width = width;

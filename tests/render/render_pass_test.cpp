@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/interpreter.h"
 #include "core/messages.h"
 #include "core/redraw.h"
 #include "core/settings.h"
+#include "platform/surface.h"
 #include "platform/sync.h"
 #include "render/bitmaps.h"
 #include "render/images.h"
@@ -122,6 +124,75 @@ TEST_F(RenderPass, ARewrittenImageFileIsLoadedAgain) {
     Pass();
     EXPECT_NE(TakeConsoleOutput().find("Good day image 2"), std::string::npos);
     EXPECT_EQ(Bitmaps.day.bits[2], 100);
+}
+
+// Both images wanted in one pass: the built-in night image may be decoded
+// beside the day image, yet every message comes in the order of day, then
+// night, and a failure of one leaves the other loaded.
+TEST_F(RenderPass, DayAndNightImagesLoadTogetherAndReportInOrder) {
+    const std::string missing = ScratchPath("no-such-map.jpg");
+    struct Case {
+        const char* name;
+        bool dayFile, nightFile;
+        const char* first;   // diag line or alert, in this order
+        const char* second;
+    } cases[] = {
+        {"both built in", false, false, "Good day image 1", "Good night image 1"},
+        {"day file missing", true, false, "=Alert> Could not open file", "Good night image 1"},
+        {"night file missing", false, true, "Good day image 1", "=Alert> Could not open file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetGlobe();
+        ForgetLoadedImages();
+        InitialPassState(state);
+        GlobeSettings.clientWidth = GlobeSettings.clientHeight = 101;
+        GlobeSettings.menuBar = GlobeSettings.titleBar = 0;
+        GlobeSettings.sunlight = 0;
+        GlobeSettings.dayImageDefault = !c.dayFile;
+        GlobeSettings.dayImageFile = c.dayFile;
+        GlobeSettings.dayImagePath.Set(missing);
+        GlobeSettings.nightImageDefault = !c.nightFile;
+        GlobeSettings.nightImageFile = c.nightFile;
+        GlobeSettings.nightImagePath.Set(missing);
+        GlobeSettings.diag = 1;
+        TakeConsoleOutput();
+        Pass();
+        alertPending = 0;
+        const std::string out = TakeConsoleOutput();
+        const size_t first = out.find(c.first), second = out.find(c.second);
+        ASSERT_NE(first, std::string::npos) << out;
+        ASSERT_NE(second, std::string::npos) << out;
+        EXPECT_LT(first, second) << out;
+        EXPECT_EQ(GlobeSettings.dayImageClassic, c.dayFile ? 1 : 0);
+        EXPECT_EQ(GlobeSettings.nightImageClassic, c.nightFile ? 1 : 0);
+        // Loaded images are kept: the next pass loads nothing.
+        Pass();
+        EXPECT_EQ(TakeConsoleOutput().find("Good "), std::string::npos);
+    }
+}
+
+// Decoded while the program starts, the built-in images are what the first
+// pass would have loaded, and it loads nothing more.
+TEST_F(RenderPass, BuiltinImagesDecodedAtStartServeTheFirstPass) {
+    GlobeSettings.diag = 1;
+    DecodeBuiltinImagesEarly();
+    ASSERT_NE(Bitmaps.day.bits, nullptr);
+    ASSERT_NE(Bitmaps.night.bits, nullptr);
+    const std::string early = TakeConsoleOutput();
+    EXPECT_NE(early.find("Good day image 1"), std::string::npos) << early;
+    EXPECT_NE(early.find("Good night image 1"), std::string::npos) << early;
+    const std::vector<uint8_t> day(Bitmaps.day.bits, Bitmaps.day.bits + IMAGE_STRIDE * IMAGE_HEIGHT);
+    const std::vector<uint8_t> night(Bitmaps.night.bits, Bitmaps.night.bits + IMAGE_STRIDE * IMAGE_HEIGHT);
+
+    Pass();
+    EXPECT_EQ(TakeConsoleOutput().find("Good "), std::string::npos);
+    EXPECT_EQ(CountPosts(UM_DRAWDONE), 1);
+    ForgetLoadedImages();
+    Pass();
+    EXPECT_NE(TakeConsoleOutput().find("Good day image 1"), std::string::npos);
+    EXPECT_TRUE(day == std::vector<uint8_t>(Bitmaps.day.bits, Bitmaps.day.bits + IMAGE_STRIDE * IMAGE_HEIGHT));
+    EXPECT_TRUE(night == std::vector<uint8_t>(Bitmaps.night.bits, Bitmaps.night.bits + IMAGE_STRIDE * IMAGE_HEIGHT));
 }
 
 TEST_F(RenderPass, ARequestThatChangesNothingStillEndsTheDrawing) {
