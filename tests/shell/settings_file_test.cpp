@@ -235,3 +235,22 @@ TEST_F(SettingsFileTest, AFailedSaveIsReportedOnceNamingTheFile) {
     EXPECT_EQ(TakeBoxes().size(), 1u);
 }
 }  // namespace
+
+namespace {
+TEST_F(SettingsFileTest, MenusFollowTheSettingsWithoutMovingTheSun) {
+    ApplySettingsStrings("-20 100 +0 100001 000000001 111 001 000001 15 0 1234", "WHITE RED YELLOW BLACK");
+    ApplySettingsToMenus(true);
+    EXPECT_EQ(GlobeSettings.viewLat, -20000);
+    EXPECT_EQ(GlobeSettings.viewLon, 100000);
+    EXPECT_EQ(GlobeSettings.spin, 1);
+    EXPECT_EQ(GlobeSettings.sunOffset, 1234);  // spin would have set it from the view
+    std::map<int, bool> checks = MenuChecks();
+    const struct {
+        int id;
+        bool on;
+    } expected[] = {{310, true}, {216, true}, {331, false}, {333, true}, {342, false}, {347, true}, {215, true},
+                    {121, true}, {122, false}, {126, false}, {124, false}, {117, false}, {172, true},  {227, true},
+                    {226, false}, {223, false}, {228, false}};
+    for (const auto& e : expected) EXPECT_EQ(checks[e.id], e.on) << e.id;
+}
+}  // namespace
