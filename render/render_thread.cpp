@@ -260,6 +260,8 @@ void WaitReleased(Event* event) {
 }
 
 void RenderThreadBody(void*) {
+    // Held from here on except in WaitReleased: all this thread's work,
+    // early image decodes included, comes after this line.
     EnterLock(renderBusy);
     Bitmaps.landPlane = UnpackLandMap();
     SignalEvent(RenderReadyEvent);
