@@ -345,7 +345,7 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         if (SaverInputCounts(startTime, NowUnixSeconds())) PostMessageA(hwnd, WM_CLOSE, 0, 0);
         return 0;
     case UM_VIEWCHANGED:
-        if (onClient) {
+        if (onClient && lastMouseMessage.hwnd) {
             PostMessageA(lastMouseMessage.hwnd, lastMouseMessage.message, lastMouseMessage.wParam,
                          lastMouseMessage.lParam);
         }
