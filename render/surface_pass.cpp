@@ -16,7 +16,8 @@
 //   three or four dependent divisions: a chain that nothing can overlap.
 //   But the start only matters when n + 1 is a perfect square (see
 //   RootEntry); everywhere else the result is floor(sqrt(n)), which comes
-//   from tables.  The ambiguous calls run LSQRT's own iteration from the
+//   from a table or a floating-point root.  The ambiguous calls run
+//   LSQRT's own iteration from the
 //   start value LSQRT would have had, so the results, and the start value
 //   left behind, are exactly LSQRT's.
 // - Divisions by values fixed for the pass (RR, R32) become multiplications
@@ -35,13 +36,14 @@
 // - LACOS is looked up in its table inline; only the out-of-range calls go
 //   to the real function, which owns the warning line.
 // - The image texels a few rows ahead are fetched early (see Prefetch).
+// - The rows are shared among the cores (see Sharing), each chunk of rows
+//   starting from exactly the start value of LSQRT the rows above it leave.
 // What is left is the per-pixel arithmetic and the cache misses of the
 // images, whose texels each row visits along a curve.
 #include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 #include "core/clock.h"
 #include "core/palette.h"
@@ -118,9 +120,10 @@ int32_t Root(int32_t n, int32_t& start) {
 // (f+1)^2 - 1), and they give f, f (but f + 1 when n = (f+1)^2 - 1), f and
 // f + 1.  So LSQRT(n) is floor(sqrt(n)) whatever its start value, unless
 // n + 1 is a perfect square; only then does the start decide between f and
-// f + 1.  The pass takes floor(sqrt(n)) from a table, runs Root for the
-// rare ambiguous n, and carries the start value along as LSQRT would have
-// left it.  The chain of dependent divisions becomes independent look-ups.
+// f + 1.  The pass takes floor(sqrt(n)) from a table or a floating-point
+// root, runs Root for the rare ambiguous n, and carries the start value
+// along as LSQRT would have left it.  The chain of dependent divisions
+// becomes independent look-ups.
 //
 // A table entry: the root, or one of two marks.
 enum : uint16_t {
@@ -142,21 +145,10 @@ inline int32_t RootFrom(uint16_t entry, int32_t n, int32_t& start) {
     return root;
 }
 
-// LSQRT(1024 k) for k = 0..RR, the z of every pixel: z32 =
-// LSQRT((RR - y^2 - x^2) * 1024).  It depends on k alone, so it is made
-// once (and grown when a larger globe needs more).
-std::vector<uint16_t> zRoots;
-
-void PrepareZRoots(int32_t RR) {
-    const int64_t have = static_cast<int64_t>(zRoots.size());
-    if (have > RR) return;
-    zRoots.resize(static_cast<size_t>(RR) + 1);
-    int64_t root = 0;
-    for (int64_t k = have; k <= RR; ++k) {
-        while ((root + 1) * (root + 1) <= 1024 * k) ++root;
-        zRoots[static_cast<size_t>(k)] = RootEntry(1024 * k, root);
-    }
-}
+// floor(sqrt(n)) for 0 <= n < 2^31: the double root is correctly rounded,
+// and no root of a non-square this small lies within rounding of the next
+// integer.
+inline int32_t FloorRoot(int32_t n) { return static_cast<int32_t>(std::sqrt(static_cast<double>(n))); }
 
 // LSQRT(1024 RR - p^2) for |p| = 0..kAxisEntries - 1, the distance from the
 // polar axis in a tilted view.  |p| can pass R32 (at most 16368) a little,
@@ -183,7 +175,24 @@ void PrepareAxisRoots(int32_t RR) {
 // (-1 when the row's half width is one more than the root: n is then
 // negative and the root 0), and in a tilted view its distance from the
 // polar axis from p, the component along the axis.
-inline int32_t ZRoot(int32_t k, int32_t& start) { return RootFrom(zRoots[k > 0 ? k : 0], k * 1024, start); }
+// z32 comes from a root worked out, not looked up: a table of every k
+// (half a megabyte on the largest globe) missed the cache at nearly every
+// pixel, and an independent square root per pixel overlaps well.
+inline int32_t ZRoot(int32_t k, int32_t& start) {
+    if (k <= 0) return 0;  // n <= 0: LSQRT answers 0 and keeps its start
+    const int32_t n = k * 1024;
+    const int32_t root = FloorRoot(n);
+    if ((root + 1) * (root + 1) == n + 1) return Root(n, start);
+    start = root;
+    return root;
+}
+
+// Whether ZRoot(k) leaves a start value of its own, whatever it found.
+inline bool ZFixesStart(int32_t k) {
+    if (k <= 0) return false;
+    const int32_t root = FloorRoot(k * 1024);
+    return (root + 1) * (root + 1) != k * 1024 + 1;
+}
 
 inline int32_t AxisRoot(int32_t p, int32_t axis2, int32_t& start) {
     const int32_t absP = p < 0 ? -p : p;
@@ -613,8 +622,8 @@ const unsigned char kWaterPlane[LANDMAP_PLANE_BYTES] = {};
 // and that decides a result only when n + 1 is a perfect square (see
 // RootEntry).  So each chunk begins with exactly the start value the rows
 // above would have left: after nearly every row that is the root of its
-// middle pixel's z, one table look-up away, and the rare row whose calls
-// all leave the start open is replayed from the row above it.
+// middle pixel's z (and of that pixel's axis distance), and the rare row
+// whose calls all leave the start open is replayed from the row above it.
 
 struct Sharing {
     int32_t top;         // the first row of the pass
@@ -640,7 +649,7 @@ int32_t sharingChunkRows = 16;
 // found: n > 8 and n + 1 not a perfect square.
 bool FixesStart(int32_t n) {
     if (n <= 8) return false;
-    const int32_t root = static_cast<int32_t>(std::sqrt(static_cast<double>(n) + 1));
+    const int32_t root = FloorRoot(n + 1);
     return root * root != n + 1;
 }
 
@@ -655,9 +664,9 @@ int32_t StartAfterRow(int32_t y, int32_t before, bool* fixed) {
         // The last pixel whose z settles the start (nearly always the middle
         // one), then the calls after it.  Pixels down to -floor(sqrt(rest))
         // are drawn whatever the row's half width came out as.
-        const int32_t low = static_cast<int32_t>(std::sqrt(static_cast<double>(rest)));
+        const int32_t low = FloorRoot(rest);
         for (int32_t x = 0; x >= -low; --x) {
-            if (zRoots[rest - x * x] & (kAmbiguous | kKeepsStart)) continue;
+            if (!ZFixesStart(rest - x * x)) continue;
             int32_t start = 0;
             for (int32_t at = x; at <= 0; ++at) {
                 const int32_t z32 = ZRoot(rest - at * at, start);
@@ -672,9 +681,8 @@ int32_t StartAfterRow(int32_t y, int32_t before, bool* fixed) {
     *fixed = FixesStart(rest);
     const int32_t hw = Root(rest, start);
     if (!sharing.tilted) {
-        const uint16_t entry = zRoots[rest];
-        *fixed = *fixed || !(entry & (kAmbiguous | kKeepsStart));
-        RootFrom(entry, rest * 1024, start);
+        *fixed = *fixed || ZFixesStart(rest);
+        ZRoot(rest, start);
     }
     if (sharing.needZ) {
         for (int32_t x = -hw; x <= 0; ++x) {
@@ -710,7 +718,7 @@ void DrawRow(int32_t y, int32_t& start, Caches& caches) {
     row.lat = 0;
     row.imageRow = 0;
     if (!sharing.tilted) {
-        row.r = RootFrom(zRoots[row.rest], row.rest * 1024, start);
+        row.r = ZRoot(row.rest, start);
         row.lat = 90000 - Acos(y * 1000 / R);
         row.imageRow = ImageRowOffset(row.lat);
     }
@@ -851,7 +859,6 @@ bool SurfacePass(const PassInputs& in, int32_t* resumeRows) {
     pass.cL = tilted ? LCOS(in.viewLat) : 0;
     pass.sL = tilted ? LSIN(in.viewLat) : 0;
 
-    PrepareZRoots(pass.RR);
     if (tilted) PrepareAxisRoots(pass.RR);
 
     // 6. The rows, shared out.  From here on LSQRT's start value travels

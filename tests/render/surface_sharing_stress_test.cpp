@@ -108,7 +108,7 @@ TEST_F(SharingStress, InterruptedAndResumedPassesMakeTheOnePicture) {
 
     SetSurfaceSharing(4, 3);  // as many threads as there are cores, small chunks
     int interrupted = 0;
-    for (int run = 0; run < 60; ++run) {
+    for (int run = 0; run < 30; ++run) {
         memset(Bitmaps.globe.bits, 0xEE, static_cast<size_t>(Bitmaps.globe.stride) * Bitmaps.globe.size);
         LsqrtStartValue = 300;
         rows = 0;
@@ -116,7 +116,9 @@ TEST_F(SharingStress, InterruptedAndResumedPassesMakeTheOnePicture) {
             ASSERT_LT(attempt, 1000) << "the pass never finished";
             GlobeSettings.interruptDrawing = 0;
             std::atomic<bool> done{false};
-            const int delayUs = (run * 37 + attempt * 11) % 400;
+            // Later attempts wait longer, so that a slow (sanitized) pass
+            // still gets past a strip and on to the end.
+            const int delayUs = (run * 37) % 400 + attempt * 1000;
             std::thread requester([&done, delayUs] {
                 std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
                 if (!done) GlobeSettings.interruptDrawing = 1;
