@@ -16,6 +16,7 @@
 #include "render/bitmaps.h"
 #include "render/render_thread.h"
 #include "resources/resource_ids.h"
+#include "resources/version.h"
 #include "shell/command_line.h"
 #include "shell/menu_state.h"
 #include "shell/settings_file.h"
@@ -23,8 +24,7 @@
 #include "shell/win32/window_placement.h"
 
 namespace {
-const char kProgram[] = "Quorvel";
-const char kVersion[] = "3.31";
+const char kProgram[] = QV_PRODUCT_NAME;
 
 void ReadCommandLine(const char* tail) {
     ViewerCommandLine line = ParseViewerCommandLine(tail);
@@ -89,7 +89,7 @@ void DeletePaletteObjects() {
 void MakeTitle() {
     char title[TITLE_LIMIT + 1];
     if (GlobeSettings.diag) {
-        snprintf(title, sizeof title, "%s [%s]", kProgram, kVersion);
+        snprintf(title, sizeof title, "%s [%s]", kProgram, QV_VERSION_TEXT);
     } else {
         snprintf(title, sizeof title, "%s", kProgram);
     }
