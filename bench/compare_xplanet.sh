@@ -1,25 +1,39 @@
 #!/usr/bin/env bash
 # Whole-process time of quorvel-cli against xplanet (Debian package xplanet,
-# installed by scripts/setup.sh --tools) drawing the same 1023-pixel view at
-# the same moment with the same day and night images, in alternating runs.
+# installed by scripts/setup.sh --tools) drawing the same lit, tilted
+# 1023-pixel view (15 N 0 E, sunlight and shading as a new window has them)
+# at the same moment with the same day and night images.  The two run in
+# alternation, so that a change in the machine's load hits both alike; the
+# medians and the median of the pairwise ratios are printed.
 #   bench/compare_xplanet.sh [build/linux/quorvel-cli] [runs]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cli=${1:-$root/build/linux/quorvel-cli}
-n=${2:-15}
+cli=$(realpath "${1:-$root/build/linux/quorvel-cli}")
+n=${2:-21}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 conf=$work/earth.conf
 printf '[earth]\nmap=%s\nnight_map=%s\n' "$root/resources/glday.jpg" "$root/resources/glnight.jpg" > "$conf"
 cd "$work"
-q=0; x=0
+# Under UTC a new window looks at 15 N 0 E.
+export TZ=UTC
+view=$("$cli" 'q viewlat' 'q viewlon' 'q sunlight' | tr '\n' ' ')
+[[ $view == "VIEWLAT 15 VIEWLON 0 SUNLIGHT ON " ]] || { echo "unexpected default view: $view" >&2; exit 1; }
+
+ms() { echo $((($2 - $1) / 1000)); }  # nanoseconds to microseconds
+: > q.times; : > x.times; : > ratios
 for _ in $(seq "$n"); do
   s=$(date +%s%N)
-  "$cli" --size 1023x1023 --time 2026-06-21T12:00:00Z -o q.bmp 'set viewlat 15' 'set viewlon 0' > /dev/null
-  e=$(date +%s%N); q=$((q + e - s))
+  "$cli" --size 1023x1023 --time 2026-06-21T12:00:00Z -o q.bmp > /dev/null
+  e=$(date +%s%N); q=$(ms "$s" "$e")
   s=$(date +%s%N)
   xplanet -config "$conf" -projection orthographic -geometry 1023x1023 -num_times 1 \
     -latitude 15 -longitude 0 -date 20260621.120000 -output x.bmp
-  e=$(date +%s%N); x=$((x + e - s))
+  e=$(date +%s%N); x=$(ms "$s" "$e")
+  echo "$q" >> q.times; echo "$x" >> x.times
+  echo "scale=3; $x / $q" | bc >> ratios
 done
-echo "quorvel-cli $((q / n / 1000000)) ms, xplanet $((x / n / 1000000)) ms, ratio $(echo "scale=2; $x / $q" | bc)"
+median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+echo "quorvel-cli $(echo "scale=1; $(median q.times) / 1000" | bc) ms," \
+  "xplanet $(echo "scale=1; $(median x.times) / 1000" | bc) ms (medians of $n)," \
+  "median ratio $(median ratios)"
