@@ -14,15 +14,16 @@ std::string defaultColours;
 namespace {
 typedef Relaxed<uint8_t> Flag;
 
-// A word of digit flags: "1" sets a flag, any other character clears it.
+// A word of digit flags, one "0" or "1" per flag.
 std::string FlagWord(Flag* const* flags, int count) {
     std::string word;
     for (int i = 0; i < count; ++i) word.push_back(flags[i]->Get() ? '1' : '0');
     return word;
 }
 
-// Sets the first count flags from the word; a character past its end reads
-// as the terminating zero, that is 0.
+// Sets the first count flags from the word: "1" sets a flag, any other
+// character clears it, and a position past the word's end reads as its
+// terminating zero, so a grid word of eight digits clears the ninth flag.
 void ReadFlags(const std::string& word, Flag* const* flags, int count) {
     for (int i = 0; i < count; ++i) {
         char c = i < static_cast<int>(word.size()) ? word[i] : '\0';
