@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "core/messages.h"
 #include "core/palette.h"
@@ -40,8 +41,15 @@ bool CreateGlobeBitmaps(int32_t size, int32_t backIndex) {
             return false;
         }
         const PaletteEntry& back = Palette[backIndex];
-        for (int32_t row = 0; row < size; ++row) {
+        // A fresh bitmap is already black, and a grey is one byte over and
+        // over: only other colours need the pixel loop.
+        const bool grey = back.blue == back.green && back.green == back.red;
+        for (int32_t row = 0; row < size && !(grey && back.red == 0); ++row) {
             uint8_t* pixel = Bitmaps.globe.bits + static_cast<size_t>(row) * Bitmaps.globe.stride;
+            if (grey) {
+                memset(pixel, back.red, static_cast<size_t>(size) * 3);
+                continue;
+            }
             for (int32_t column = 0; column < size; ++column, pixel += 3) {
                 pixel[0] = back.blue;
                 pixel[1] = back.green;

@@ -5,6 +5,7 @@
 
 #include "core/interpreter.h"
 #include "core/messages.h"
+#include "core/palette.h"
 #include "core/redraw.h"
 #include "core/settings.h"
 #include "platform/surface.h"
@@ -193,6 +194,27 @@ TEST_F(RenderPass, BuiltinImagesDecodedAtStartServeTheFirstPass) {
     EXPECT_NE(TakeConsoleOutput().find("Good day image 1"), std::string::npos);
     EXPECT_TRUE(day == std::vector<uint8_t>(Bitmaps.day.bits, Bitmaps.day.bits + IMAGE_STRIDE * IMAGE_HEIGHT));
     EXPECT_TRUE(night == std::vector<uint8_t>(Bitmaps.night.bits, Bitmaps.night.bits + IMAGE_STRIDE * IMAGE_HEIGHT));
+}
+
+// A new globe bitmap shows the background until the surface is drawn:
+// black (fresh memory), greys and other colours alike, padding untouched.
+TEST_F(RenderPass, ANewGlobeBitmapIsFilledWithTheBackground) {
+    const int32_t size = 7;  // a row of 21 bytes and 3 of padding
+    for (int32_t back : {0, 15, 8, 12, 16}) {
+        SCOPED_TRACE(back);
+        BitmapCleanup(false);
+        ASSERT_TRUE(CreateGlobeBitmaps(size, back));
+        for (int32_t row = 0; row < size; ++row) {
+            const uint8_t* bytes = Bitmaps.globe.bits + static_cast<size_t>(row) * Bitmaps.globe.stride;
+            for (int32_t column = 0; column < size; ++column) {
+                ASSERT_EQ(Palette[back].blue, bytes[3 * column]) << row << " " << column;
+                ASSERT_EQ(Palette[back].green, bytes[3 * column + 1]) << row << " " << column;
+                ASSERT_EQ(Palette[back].red, bytes[3 * column + 2]) << row << " " << column;
+            }
+            for (int32_t i = 3 * size; i < Bitmaps.globe.stride; ++i) ASSERT_EQ(0, bytes[i]) << row;
+        }
+    }
+    BitmapCleanup(false);
 }
 
 TEST_F(RenderPass, ARequestThatChangesNothingStillEndsTheDrawing) {
