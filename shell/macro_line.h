@@ -10,13 +10,12 @@
 // that macro with the rest of the line as its arguments.  Fills command
 // ("macro " + the line's first 194 characters) and returns true; false
 // leaves the line a plain command.
-bool MacroLineCommand(const char *line, std::string *command);
+bool MacroLineCommand(const char* line, std::string* command);
 
 // 'macro "path"' into buffer.  A path that does not fit is refused (false,
 // buffer emptied) rather than cut, since a cut path names another file.
-bool FormatMacroFileCommand(const char *path, char *buffer, size_t size);
+bool FormatMacroFileCommand(const char* path, char* buffer, size_t size);
 
 // The path shown in the start-up macro confirmation: less the leading
 // directory and the separator after it when it lies in that directory.
-std::string PathBelowDirectory(const std::string &path,
-                               const std::string &directory);
+std::string PathBelowDirectory(const std::string& path, const std::string& directory);
