@@ -144,6 +144,15 @@ void MacroFileDialog(bool startup) {
     if (!GetOpenFileNameA(&dialog)) {
         if (GlobeSettings.diag) ConsolePrintf("No macro file selected\n");
         if (!startup) return;
+        // Only the user's own choice of no file clears the start-up macro;
+        // a dialog that could not do its work leaves it as it was.
+        if (DWORD error = CommDlgExtendedError()) {
+            char text[120];
+            snprintf(text, sizeof text, "Sorry, the file dialog failed (error %#lx);\nthe startup macro is unchanged.",
+                     static_cast<unsigned long>(error));
+            MessageBoxA(hMain, text, kMacroCaption, MB_ICONEXCLAMATION);
+            return;
+        }
         GlobeSettings.startMacro.Set("");
         DeleteSettingsKey("StartupMacro");
         MessageBoxA(hMain, "No macro was selected, so no macro\nwill be run at startup.", kConfirmation,
