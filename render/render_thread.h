@@ -40,6 +40,7 @@ void ReleaseRenderThread();
 // any image decode it is in), keeps it there and flushes standard output.
 // Call it before freeing bitmaps or returning from main: exit handlers must
 // not run under a thread that is still drawing into memory they release.
+// The caller waits for the pass, so no pass may wait on the caller's thread.
 void StopRenderingForExit();
 
 // The odd globe diameter for a client area: the smaller side, 2 pixels less
