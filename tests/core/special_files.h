@@ -19,7 +19,8 @@ inline bool MakeFolder(const std::string& path) {
 // caller skips that case.
 inline bool MakeFifo(const std::string& path) {
     std::error_code error;
-    if (!std::filesystem::exists("/bin/sh", error)) return false;
+    // A drive letter or a backslash: a Windows path, where no mkfifo exists.
+    if (path.find_first_of(":\\") != std::string::npos || !std::filesystem::exists("/bin/sh", error)) return false;
     std::filesystem::remove(path, error);
     return std::system(("mkfifo '" + path + "'").c_str()) == 0;
 }
