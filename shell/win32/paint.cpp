@@ -35,6 +35,7 @@ LRESULT PaintGlobe(HWND hwnd) {
         RECT fill = {plan.fills[i].left, plan.fills[i].top, plan.fills[i].right, plan.fills[i].bottom};
         FillRect(dc, &fill, back);
     }
+    if (plan.copy && GlobeSettings.circular && PaintKeyedGlobe(dc, plan)) plan.copy = false;
     if (plan.copy) {
         HDC memory = CreateCompatibleDC(dc);
         HGDIOBJ old = SelectObject(memory, static_cast<HBITMAP>(globe.platform));

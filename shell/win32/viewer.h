@@ -74,6 +74,11 @@ void SetThickFrame(bool on);
 void MakeSquare();
 void WindowCommand(int id);               // 111, 112, 114-117, 124, 125
 void BeforeSystemCommand(WPARAM command);  // WM_SYSCOMMAND side effects
+// The circular window's copy of the globe: globe pixels that equal the
+// colour key are shown in a neighbouring colour, so that only the background
+// is transparent.  False when nothing was copied.
+struct PaintPlan;
+bool PaintKeyedGlobe(HDC dc, const PaintPlan& plan);
 
 // ---- the window side of the shape setters (window_frame.cpp) ----------------
 // Called through the window seam by SetMenuBar, SetTitleBar and SetCircular.
@@ -88,6 +93,8 @@ void MouseHoverAt(int x, int y);
 LRESULT RightButtonDown(int x, int y);
 void FocusCommand();                       // menu command 118
 void DestroyHover();
+// The window side of SetHover: tracking re-armed, the window hidden when off.
+void ApplyHover(bool on);
 extern bool swallowClick;
 extern bool onClient;
 
@@ -98,6 +105,12 @@ void ShowCalculator(bool on);
 LRESULT LeftButtonDown(int x, int y);
 void CalculatorMessage(UINT message);      // UM_CALCTRACK .. UM_CALCFIX2
 void RestoreFixedPoint(int32_t latitude, int32_t longitude);
+bool CalculatorShown();
+// The position under the mouse; INT32_MIN in either value empties it.
+void ShowMousePosition(int32_t lat, int32_t lon);
 
 // ---- diagnostics console (console.cpp) ---------------------------------------
 void TraceMessage(const char* prefix, UINT message, WPARAM wParam, LPARAM lParam);
+// Once a console may exist: closing it, or Ctrl+C in it, closes the viewer
+// through WM_CLOSE, so that the settings are saved.
+void WatchConsoleClose();

@@ -53,11 +53,10 @@ void WindowSetMenuBar(bool on) { ApplyMenuBar(on); }
 void WindowSetTitleBar(bool on) { ApplyTitleBar(on); }
 void WindowSetCircular(bool on) { ApplyCircular(on); }
 
-void WindowSetHover(bool on) {
-    if (!on) DestroyHover();
-}
+void WindowSetHover(bool on) { ApplyHover(on); }
 
 void WindowSetConsole(bool on) {
+    if (on) WatchConsoleClose();
     SwitchConsoleWindow(on);
     if (hCommandDialog) CheckDlgButton(hCommandDialog, IDC_COMMAND_CONSOLE, on ? BST_CHECKED : BST_UNCHECKED);
 }
