@@ -86,12 +86,23 @@ void ImageFileDialog(bool day) {
     RequestRedraw();
 }
 
+// A message box breaks lines only at blanks, so a long path is shown in
+// pieces rather than as one line wider than the screen.
+std::string InLines(const char* path) {
+    std::string lines;
+    for (size_t i = 0; path[i]; ++i) {
+        if (i > 0 && i % 64 == 0) lines += '\n';
+        lines += path[i];
+    }
+    return lines;
+}
+
 void RefuseLongMacroPath(const char* path) {
     char text[PATH_LIMIT + 200];
     snprintf(text, sizeof text,
              "Sorry, this macro cannot be run: its name is too long.\n\n%s\n\n"
              "Please move it to a folder with a shorter name and choose it again.",
-             path);
+             InLines(path).c_str());
     MessageBoxA(hMain, text, kMacroCaption, MB_ICONEXCLAMATION);
 }
 
@@ -173,13 +184,14 @@ void MacroFileDialog(bool startup) {
         if (!ConfirmStartupMacro(path)) return;
     } else {
         SaveSettings();
-        // The menu item is greyed while a command runs, but one may have
-        // started from the command dialog while the file dialog was open.
-        if (commandRunning) {
-            MessageBoxA(hMain, "Another command is running: please run the macro when it has finished.", kMacroCaption,
-                        MB_ICONINFORMATION);
-            return;
-        }
+    }
+    // The dialogs above are modal to the main window only: a command may
+    // have started from the command dialog meanwhile, and handing over a
+    // second one would hold the UI thread until the first has ended.
+    if (commandRunning) {
+        MessageBoxA(hMain, "Another command is running: please run the macro when it has finished.", kMacroCaption,
+                    MB_ICONINFORMATION);
+        return;
     }
     RunMacroNow(path, command);
 }
