@@ -30,5 +30,9 @@ BOOL WINAPI ConsoleControl(DWORD event) {
 
 void WatchConsoleClose() {
     static bool installed;
-    if (!installed) installed = SetConsoleCtrlHandler(ConsoleControl, TRUE) != 0;
+    if (installed) return;
+    // A program started in a new process group inherits Ctrl+C switched
+    // off; in the viewer's own console it is to close the viewer.
+    SetConsoleCtrlHandler(nullptr, FALSE);
+    installed = SetConsoleCtrlHandler(ConsoleControl, TRUE) != 0;
 }
