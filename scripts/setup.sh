@@ -2,7 +2,7 @@
 # Installs the Debian packages Quorvel needs to build, run and test.
 # Safe to run again: it installs only what is missing, so on a prepared
 # machine it returns in a second or two.
-#   scripts/setup.sh          build, run and test
+#   scripts/setup.sh          build, run and test (clang: make fuzz and make format)
 #   scripts/setup.sh --tools  also the generators' inputs (GMT, CLDR) and xplanet
 set -euo pipefail
 
@@ -14,6 +14,7 @@ packages=(
   libjpeg62-turbo-dev libstb-dev
   libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core
   libregina3-dev regina-rexx tzdata
+  clang clang-format libclang-rt-dev
 )
 if [[ "${1:-}" == "--tools" ]]; then
   packages+=(gmt gmt-gshhg-low unicode-cldr-core xplanet hyperfine bc)
