@@ -13,10 +13,10 @@ struct CalcState {
 
 // What a new point changed, for the window to show.
 struct CalcSelection {
-    int32_t slot;        // 0 or 1: the slot that took the new point
-    bool slid;           // point 2 moved into point 1 first
-    bool enableFix;      // the Fix box of that slot may be used
-    bool distance;       // two points: a distance to show
+    int32_t slot;    // 0 or 1: the slot that took the new point
+    bool slid;       // point 2 moved into point 1 first
+    bool enableFix;  // the Fix box of that slot may be used
+    bool distance;   // two points: a distance to show
 };
 
 // Takes a clicked point: the pair always holds the last two clicks, and a

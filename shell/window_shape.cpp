@@ -20,7 +20,7 @@ void CopyGlobeKeepingKey(const uint8_t* bits, int32_t stride, int32_t diameter, 
     // The disc that the surface pass draws, and PEL2LL reads back.
     const int32_t rr = r * (r + 1);
     for (int32_t row = 0; row < height; ++row) {
-        int32_t t = top + row;                      // top-down row in the picture
+        int32_t t = top + row;  // top-down row in the picture
         const uint8_t* from = bits + static_cast<intptr_t>(diameter - 1 - t) * stride + 3 * left;
         uint8_t* to = out + static_cast<intptr_t>(height - 1 - row) * outStride;
         memcpy(to, from, static_cast<size_t>(3) * width);

@@ -164,7 +164,8 @@ void FocusCommand() {
     // The mouse stood still while the popup was open: this is where the
     // right click fell.
     if (lastGlobeLat == kMissing || lastGlobeLon == kMissing) return;
-    if (GlobeSettings.diag) ConsolePrintf("Focus %ld %ld\n", static_cast<long>(lastGlobeLat), static_cast<long>(lastGlobeLon));
+    if (GlobeSettings.diag)
+        ConsolePrintf("Focus %ld %ld\n", static_cast<long>(lastGlobeLat), static_cast<long>(lastGlobeLon));
     SetView(lastGlobeLat, lastGlobeLon);
 }
 

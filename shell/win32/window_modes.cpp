@@ -10,9 +10,9 @@
 #include "resources/resource_ids.h"
 #include "shell/menu_state.h"
 #include "shell/refresh.h"
+#include "shell/win32/viewer.h"
 #include "shell/window_rules.h"
 #include "shell/window_shape.h"
-#include "shell/win32/viewer.h"
 
 void SetThickFrame(bool on) {
     if (previewMode || !hMain) return;
@@ -120,8 +120,8 @@ bool PaintKeyedGlobe(HDC dc, const PaintPlan& plan) {
     static std::vector<uint8_t> scratch;
     scratch.resize(static_cast<size_t>(stride) * height);
     GdiFlush();
-    CopyGlobeKeepingKey(globe.bits, globe.stride, globe.size, plan.sourceX, plan.sourceY, width, height,
-                        scratch.data(), stride);
+    CopyGlobeKeepingKey(globe.bits, globe.stride, globe.size, plan.sourceX, plan.sourceY, width, height, scratch.data(),
+                        stride);
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;

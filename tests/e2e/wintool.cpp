@@ -88,9 +88,9 @@ int Backdrop(int red, int green, int blue) {
     wc.hbrBackground = CreateSolidBrush(RGB(red, green, blue));
     wc.lpszClassName = "E2EBackdrop";
     if (!RegisterClassA(&wc)) return 1;
-    HWND window = CreateWindowExA(0, wc.lpszClassName, "backdrop", WS_POPUP | WS_VISIBLE, 0, 0,
-                                  GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
-                                  wc.hInstance, nullptr);
+    HWND window =
+        CreateWindowExA(0, wc.lpszClassName, "backdrop", WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                        GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, wc.hInstance, nullptr);
     if (!window) return 1;
     printf("%lld\n", static_cast<long long>(reinterpret_cast<intptr_t>(window)));
     fflush(stdout);

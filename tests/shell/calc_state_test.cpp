@@ -55,11 +55,11 @@ TEST(CalculatorPoints, FixIsOfferedOnlyWhenItLeavesAPointToClick) {
         int32_t startCount;
         bool enableFix;
     } cases[] = {
-        {false, false, false, 0, true},   // the first point may be fixed
-        {false, false, false, 1, true},   // so may the second
-        {false, false, true, 1, false},   // not while tracking
-        {true, false, false, 1, false},   // point 1 fixed: point 2 may not be
-        {false, true, false, 2, false},   // point 2 fixed: point 1 may not be
+        {false, false, false, 0, true},  // the first point may be fixed
+        {false, false, false, 1, true},  // so may the second
+        {false, false, true, 1, false},  // not while tracking
+        {true, false, false, 1, false},  // point 1 fixed: point 2 may not be
+        {false, true, false, 2, false},  // point 2 fixed: point 1 may not be
     };
     for (const FixCase& c : cases) {
         CalcState s{};
@@ -67,8 +67,7 @@ TEST(CalculatorPoints, FixIsOfferedOnlyWhenItLeavesAPointToClick) {
         s.pointFixed[1] = c.fixed2;
         s.trackOn = c.trackOn;
         s.pointCount = c.startCount;
-        EXPECT_EQ(SelectPoint(s, 0, 0).enableFix, c.enableFix)
-            << c.fixed1 << c.fixed2 << c.trackOn << c.startCount;
+        EXPECT_EQ(SelectPoint(s, 0, 0).enableFix, c.enableFix) << c.fixed1 << c.fixed2 << c.trackOn << c.startCount;
     }
 }
 }  // namespace

@@ -14,12 +14,12 @@ TEST(SquareWindow, TheClientAreaBecomesAnOddSquare) {
         WindowBox expected;
     } cases[] = {
         // A 16 x 58 frame around the client area.
-        {{100, 50, 416, 358}, 400, 300, true, {100, 50, 315, 357}},     // 299 x 299
-        {{100, 50, 317, 359}, 301, 301, false, {0, 0, 0, 0}},          // already square and odd
-        {{100, 50, 316, 358}, 300, 300, true, {100, 50, 315, 357}},     // even: one less
-        {{100, 50, 316, 459}, 300, 401, true, {100, 50, 315, 357}},     // the width is the smaller side
-        {{-40, -7, 416, 358}, 400, 300, true, {0, 0, 315, 357}},        // back on the screen
-        {{-40, 20, 317, 359}, 301, 301, false, {0, 0, 0, 0}},          // unchanged: not moved either
+        {{100, 50, 416, 358}, 400, 300, true, {100, 50, 315, 357}},  // 299 x 299
+        {{100, 50, 317, 359}, 301, 301, false, {0, 0, 0, 0}},        // already square and odd
+        {{100, 50, 316, 358}, 300, 300, true, {100, 50, 315, 357}},  // even: one less
+        {{100, 50, 316, 459}, 300, 401, true, {100, 50, 315, 357}},  // the width is the smaller side
+        {{-40, -7, 416, 358}, 400, 300, true, {0, 0, 315, 357}},     // back on the screen
+        {{-40, 20, 317, 359}, 301, 301, false, {0, 0, 0, 0}},        // unchanged: not moved either
     };
     for (const Case& c : cases) {
         WindowBox out{0, 0, 0, 0};
