@@ -18,8 +18,8 @@ bool FileLastWriteTime(const char* path, uint64_t* time) {
 bool OpenRegularFile(const char* path, RegularFile* file) {
     // A folder cannot be opened without FILE_FLAG_BACKUP_SEMANTICS; a pipe,
     // console or serial port opens but is no disk file.
-    HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle =
+        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     LARGE_INTEGER size;
     BY_HANDLE_FILE_INFORMATION info;

@@ -14,8 +14,8 @@ namespace {
 struct FileCase {
     const char* what;
     std::string path;
-    bool exists;              // FileExists
-    WholeFileResult read;     // ReadWholeFile with a limit of 8 bytes, empty files refused
+    bool exists;           // FileExists
+    WholeFileResult read;  // ReadWholeFile with a limit of 8 bytes, empty files refused
 };
 
 TEST(UserFiles, OnlyReadableRegularFilesCount) {
