@@ -7,7 +7,7 @@ WIN32 := build/win32
 ASAN := build/asan
 TSAN := build/tsan
 
-.PHONY: all setup native win64 win32 sanitizers test run bench fuzz format clean
+.PHONY: all setup native win64 win32 sanitizers test run bench fuzz format dist clean
 
 all: native win64 win32
 
@@ -46,6 +46,13 @@ test: setup native win64 win32 sanitizers
 # The viewer under wine64 on this display; without one, a picture.
 run: setup
 	@JOBS=$(JOBS) bash scripts/run.sh
+
+# The release folders dist/Quorvel-<version>-win32/ and -win64/ and a zip of
+# each: only the two programs are built for them.
+dist: setup $(WIN32)/CMakeCache.txt $(WIN64)/CMakeCache.txt
+	cmake --build $(WIN32) -j $(JOBS) --target Quorvel QuorvelSaver
+	cmake --build $(WIN64) -j $(JOBS) --target Quorvel QuorvelSaver
+	bash scripts/dist.sh $(WIN32) $(WIN64)
 
 bench: setup native
 	$(NATIVE)/quorvel-bench

@@ -1,0 +1,31 @@
+#include "saver/exe_path.h"
+
+#include <cstring>
+
+#include "saver/registry_seam.h"
+
+const char* const kViewerKey = "Software\\Quorvel\\Quorvel";
+const char* const kViewerValue = "exePath";
+
+bool ReadViewerPath(char* path) {
+    path[0] = 0;
+    // Reading is all the launcher does: asking for more rights is refused to
+    // standard users on current Windows, who would then be told the viewer
+    // is missing.
+    uintptr_t key = 0;
+    if (!OpenMachineKey(kViewerKey, kKeyQueryValue, &key)) return false;
+    uint32_t type = 0;
+    uint32_t size = kViewerPathSize;
+    unsigned char data[kViewerPathSize];
+    bool read = QueryKeyValue(key, kViewerValue, &type, data, &size);
+    CloseMachineKey(key);
+    if (!read || type != kRegSz || size > kViewerPathSize) return false;
+    // The registry does not promise a terminating zero: a value written
+    // without one must not run on into whatever follows the buffer.
+    size_t length = 0;
+    while (length < size && data[length] != 0) ++length;
+    if (length == 0 || length >= kViewerPathSize) return false;
+    std::memcpy(path, data, length);
+    path[length] = 0;
+    return true;
+}

@@ -1,0 +1,255 @@
+#!/usr/bin/env bash
+# The screen-saver launcher under Wine, end to end:
+#   tests/saver/saver_e2e.sh WIN64_BUILD_DIR
+# An Xvfb display of its own, a private Wine prefix with one persistent
+# wineserver, and a stand-in viewer (saver-standin.exe) that records its
+# command line and current directory and exits with the code it is told.
+# With the real Quorvel.exe beside the launcher, the preview and the
+# argument checks of the viewer run as well.
+#
+# Wine runs every program as administrator, so a launcher that asked for
+# more than read access to its key would pass here all the same: the access
+# mask is checked by the unit test of the registry read instead.
+set -u
+build=$(realpath "$1")
+saver=$build/QuorvelSaver.exe
+standin=$build/tests/saver/saver-standin.exe
+host=$build/tests/saver/saver-preview-host.exe
+for f in "$saver" "$standin" "$host"; do
+    [ -f "$f" ] || { echo "missing $f" >&2; exit 1; }
+done
+
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+export TZ=UTC WINEDEBUG=-all WINEARCH=win64 LC_ALL=C
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+work=$build/saver-e2e
+export WINEPREFIX=$build/saver-e2e-prefix
+rm -rf "$work" && mkdir -p "$work"
+
+n=110
+while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
+Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=:$n
+cleanup() {
+    "$WINESERVER" -k 2>/dev/null
+    kill "$xvfb" 2>/dev/null
+}
+trap cleanup EXIT
+for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    "$WINE" wineboot --init >/dev/null 2>&1
+    "$WINESERVER" -w
+    "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    "$WINESERVER" -w
+fi
+"$WINESERVER" -p
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+winpath() { local p=${1//\//\\}; echo "Z:$p"; }
+key='HKLM\Software\Quorvel\Quorvel'
+set_exe_path() { "$WINE" reg add "$key" /v exePath /d "$1" /f >/dev/null 2>&1; }
+clear_exe_path() { "$WINE" reg delete "$key" /f >/dev/null 2>&1; }
+now_ms() { date +%s%3N; }
+
+# The launcher's box: wait for it, make it active, dismiss it with Return.
+dismiss_box() {
+    local id=
+    for _ in $(seq 100); do
+        id=$(xdotool search --name '^Quorvel cannot be run$' 2>/dev/null | head -1)
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    [ -n "$id" ] || return 1
+    sleep 0.5
+    xdotool windowactivate "$id" 2>/dev/null || xdotool mousemove --window "$id" 20 20 click 1
+    sleep 0.3
+    xdotool key --window "$id" Return
+}
+
+# 1. No value: the box, exit code 1, nothing started.
+clear_exe_path
+timeout 60 "$WINE" "$saver" /s >/dev/null 2>&1 &
+pid=$!
+dismiss_box || fail "no value: the box did not appear"
+wait "$pid"; rc=$?
+[ "$rc" = 1 ] || fail "no value: exit code $rc, expected 1"
+
+# 2. A stand-in viewer in a folder of its own.
+mkdir -p "$work/viewer dir"
+cp "$standin" "$work/viewer dir/Quorvel.exe"
+set_exe_path "$(winpath "$work/viewer dir/Quorvel.exe")"
+export QV_STANDIN_LOG
+QV_STANDIN_LOG=$(winpath "$work/standin.log")
+
+# Arguments passed whole, the viewer's folder as current directory, and the
+# viewer's exit code returned (a viewer that fails is no success).
+while read -r code args; do
+    rm -f "$work/standin.log"
+    QV_STANDIN_EXIT=$code timeout 60 "$WINE" "$saver" $args >/dev/null 2>&1
+    rc=$?
+    [ "$rc" = "$code" ] || fail "$args: exit code $rc, expected $code"
+    line=$(tr -d '\r' <"$work/standin.log" 2>/dev/null | grep '^cmdline=')
+    case "$line" in
+        *QuorvelSaver.exe*" $args") ;;
+        *) fail "$args: the viewer's command line was '$line'" ;;
+    esac
+    cwd=$(tr -d '\r' <"$work/standin.log" 2>/dev/null | grep '^cwd=')
+    [ "$cwd" = "cwd=$(winpath "$work/viewer dir")" ] || fail "$args: current directory '$cwd'"
+done <<'CASES'
+0 /s
+7 /s
+3 /c:1234
+0 /c 1234 FULLSCREEN diag
+CASES
+
+# The preview does not wait: the launcher ends while the viewer still runs;
+# the screen saver does wait.  Told apart by the viewer's last line, not
+# by the clock: Wine may take seconds to start a process.
+for mode in "/p 1234" "/s"; do
+    rm -f "$work/standin.log"
+    QV_STANDIN_SLEEP_MS=10000 QV_STANDIN_EXIT=5 timeout 60 "$WINE" "$saver" $mode >/dev/null 2>&1
+    rc=$?
+    ended=$(tr -d '\r' <"$work/standin.log" 2>/dev/null | grep '^exit=')
+    if [ "$mode" = "/s" ]; then
+        [ "$rc" = 5 ] && [ "$ended" = exit=5 ] || fail "$mode: exit code $rc with the viewer at '$ended'"
+    else
+        [ "$rc" = 0 ] && [ -z "$ended" ] || fail "$mode: exit code $rc with the viewer at '$ended'"
+        grep -q "cmdline=.* /p 1234" "$work/standin.log" 2>/dev/null || fail "$mode: the viewer was not started"
+        for _ in $(seq 300); do grep -q '^exit=' "$work/standin.log" && break; sleep 0.1; done
+    fi
+done
+
+# A viewer at the root of a drive runs in that root.
+cp "$standin" "$WINEPREFIX/drive_c/Quorvel.exe"
+set_exe_path 'C:\Quorvel.exe'
+rm -f "$work/standin.log"
+timeout 60 "$WINE" "$saver" /s >/dev/null 2>&1
+cwd=$(tr -d '\r' <"$work/standin.log" 2>/dev/null | grep '^cwd=')
+[ "$cwd" = 'cwd=C:\' ] || fail "drive root: current directory '$cwd'"
+
+# A path that names no program: the box and 1.
+set_exe_path 'C:\nowhere\Quorvel.exe'
+timeout 60 "$WINE" "$saver" /s >/dev/null 2>&1 &
+pid=$!
+dismiss_box || fail "missing viewer: the box did not appear"
+wait "$pid"; rc=$?
+[ "$rc" = 1 ] || fail "missing viewer: exit code $rc, expected 1"
+
+# The real viewer, once it is built beside the launcher.
+if [ -f "$build/Quorvel.exe" ]; then
+    real=$work/real
+    mkdir -p "$real"
+    cp "$build/Quorvel.exe" "$real/"
+    set_exe_path "$(winpath "$real/Quorvel.exe")"
+
+    # A preview lives in the host's window as a plain child filling its
+    # client area; the launcher does not wait; closing the host ends it.
+    timeout 120 "$WINE" "$host" 12000 >"$work/host.out" 2>/dev/null &
+    hostpid=$!
+    for _ in $(seq 100); do [ -s "$work/host.out" ] && break; sleep 0.1; done
+    hwnd=$(head -1 "$work/host.out" | tr -d '\r')
+    start=$(now_ms)
+    timeout 60 "$WINE" "$saver" /p "$hwnd" >/dev/null 2>&1
+    rc=$?
+    took=$(($(now_ms) - start))
+    [ "$rc" = 0 ] && [ "$took" -lt 5000 ] || fail "/p with a host: exit code $rc after $took ms, expected 0 at once"
+    wait "$hostpid"
+    tr -d '\r' <"$work/host.out" >"$work/host.txt"
+    read -r _ cw ch < <(grep '^client ' "$work/host.txt")
+    read -r _ _ class style w h < <(grep '^final ' "$work/host.txt")
+    [ "$class" = Quorvel ] || fail "/p: no viewer window in the host ($(cat "$work/host.txt" | tr '\n' ' '))"
+    if [ -n "${style:-}" ]; then
+        [ $((0x$style & 0x50000000)) = $((0x50000000)) ] || fail "/p: style $style is not a visible child"
+        [ $((0x$style & 0x00C00000)) = 0 ] || fail "/p: style $style has a caption"
+        [ "$w $h" = "$cw $ch" ] || fail "/p: child ${w}x$h, host client ${cw}x$ch"
+    fi
+    grep -q '^viewer ended' "$work/host.txt" || fail "/p: the viewer did not end with its host"
+
+    # A preview handle that names no window ends the viewer at once.
+    for handle in abc 0 "$hwnd"; do
+        (cd "$real" && timeout 20 "$WINE" Quorvel.exe /p "$handle" >/dev/null 2>&1)
+        rc=$?
+        [ "$rc" != 0 ] && [ "$rc" != 124 ] || fail "Quorvel.exe /p $handle: exit code $rc, expected a quick failure"
+    done
+
+    # The screen saver: full screen, deaf for 3 s, then ended by a move.
+    # The viewer counts whole seconds from its window's creation, which
+    # comes after the launcher starts: moves made within 2 s of that start
+    # are surely early, and 3.5 s after it surely late.
+    start=$(now_ms)
+    timeout 60 "$WINE" "$saver" /s >/dev/null 2>&1 &
+    pid=$!
+    id=
+    for _ in $(seq 600); do
+        id=$(xdotool search --name '^Quorvel$' 2>/dev/null | head -1)
+        [ -n "$id" ] && break
+        sleep 0.05
+    done
+    if [ -z "$id" ]; then
+        fail "/s: no window"
+    else
+        xdotool mousemove 100 100 sleep 0.1 mousemove 300 200 sleep 0.1 mousemove 500 400
+        early=$(($(now_ms) - start))
+        sleep 1
+        if [ "$early" -lt 2000 ]; then
+            kill -0 "$pid" 2>/dev/null || fail "/s: ended by a move within its first 3 s"
+        else
+            echo "note: the saver took $early ms to appear; its first 3 s were not tried"
+        fi
+        geometry=
+        for _ in $(seq 50); do
+            geometry=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: //p')
+            [ "$geometry" = 1024x768 ] && break
+            sleep 0.1
+        done
+        [ "$geometry" = 1024x768 ] || fail "/s: window of $geometry on a 1024x768 screen"
+        late=$((start + 3500 - $(now_ms)))
+        [ "$late" -gt 0 ] && sleep "$((late / 1000)).$(printf %03d $((late % 1000)))"
+        xdotool mousemove 200 200 sleep 0.3 mousemove 250 260
+        for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -0 "$pid" 2>/dev/null && fail "/s: a move after 3 s did not end it"
+    fi
+    wait "$pid"; rc=$?
+    [ "$rc" = 0 ] || fail "/s: launcher exit code $rc, expected 0"
+
+    # The configuration writes the Saver section and leaves Globe alone.
+    printf '[Globe]\r\nSettings=keep me\r\nDayImage=C:\\day.jpg\r\n' >"$real/Quorvel.ini"
+    cp "$real/Quorvel.ini" "$work/globe-before.ini"
+    timeout 90 "$WINE" "$saver" /c >/dev/null 2>&1 &
+    pid=$!
+    box=
+    for _ in $(seq 300); do
+        box=$(xdotool search --name '^Quorvel screen saver configuration$' 2>/dev/null | head -1)
+        [ -n "$box" ] && break
+        sleep 0.1
+    done
+    if [ -z "$box" ]; then
+        fail "/c: no configuration box"
+    else
+        sleep 0.5
+        xdotool windowactivate "$box" 2>/dev/null; sleep 0.3; xdotool key --window "$box" Return
+        main=
+        for _ in $(seq 50); do
+            main=$(xdotool search --name '^Quorvel - screen saver configuration$' 2>/dev/null | head -1)
+            [ -n "$main" ] && break
+            sleep 0.1
+        done
+        sleep 1
+        xdotool windowactivate "$main" 2>/dev/null; sleep 0.3; xdotool key --window "$main" alt+F4
+    fi
+    for _ in $(seq 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && fail "/c: still running after its window was closed"
+    wait "$pid"
+    globe() { tr -d '\r' <"$1" | awk '/^\[/{s=$0} s=="[Globe]"'; }
+    [ "$(globe "$real/Quorvel.ini")" = "$(globe "$work/globe-before.ini")" ] || fail "/c: the Globe section changed"
+    tr -d '\r' <"$real/Quorvel.ini" | grep -q '^\[Saver\]' || fail "/c: no Saver section written"
+fi
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures failure(s)" >&2
+    exit 1
+fi
+echo "saver e2e: all passed"
