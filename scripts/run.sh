@@ -19,7 +19,8 @@ build() {
 : >"$log"
 
 if [[ -z "${DISPLAY:-}" ]]; then
-  [[ -f build/linux/CMakeCache.txt ]] || build cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  # Configured by the Makefile's own rule, so that make test finds the tree as it expects it.
+  build make --no-print-directory build/linux/CMakeCache.txt
   build cmake --build build/linux -j "$jobs" --target quorvel-cli
   build/linux/quorvel-cli --size 800x800 -o globe.png
   echo "No display here, so the globe as it is now is in $(pwd)/globe.png."
@@ -28,8 +29,7 @@ if [[ -z "${DISPLAY:-}" ]]; then
   exit 0
 fi
 
-[[ -f build/win64/CMakeCache.txt ]] ||
-  build cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
+build make --no-print-directory build/win64/CMakeCache.txt
 build cmake --build build/win64 -j "$jobs" --target Quorvel
 
 wine=/usr/lib/wine/wine64
