@@ -36,7 +36,7 @@ win32: $(WIN32)/CMakeCache.txt
 	cmake --build $(WIN32) -j $(JOBS)
 sanitizers: $(ASAN)/CMakeCache.txt $(TSAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS) --target quorvel-stress quorvel-cli
-	cmake --build $(TSAN) -j $(JOBS) --target quorvel-stress
+	cmake --build $(TSAN) -j $(JOBS) --target quorvel-stress quorvel-cli
 
 # The native CTest run is the one summary: it also runs the Windows tests
 # under wine64 and the sanitizer builds' stress tests.
