@@ -1,0 +1,86 @@
+# Start-up, the settings file, painting, accelerators, the command dialog
+# and the menus, seen from outside the program.
+
+# Runs the viewer in DIR until it ends by itself (a macro that closes it);
+# returns its exit status, 124 when it is still running after two minutes.
+viewer_run() {  # DIR ARGS...
+    local dir=$1; shift
+    mkdir -p "$dir"
+    cp "$E2E_BUILD/Quorvel.exe" "$dir/"
+    (cd "$dir" && exec "$E2E_WINE" Quorvel.exe "$@" >out.txt 2>err.txt) &
+    E2E_VIEWER=$!
+    for _ in $(seq 1200); do kill -0 "$E2E_VIEWER" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$E2E_VIEWER" 2>/dev/null && return 124
+    wait "$E2E_VIEWER"
+    local rc=$?
+    E2E_VIEWER=
+    return $rc
+}
+
+# A command list in DIR/NAME, one argument a line.
+macro_file() {  # DIR NAME LINE...
+    local dir=$1 name=$2; shift 2
+    mkdir -p "$dir"
+    { echo ';'; printf '%s\n' "$@"; } >"$dir/$name"
+}
+
+# The lines of FILE that start with one of the query names, CRs dropped.
+query_lines() { grep -a '^[A-Z]* ' "$1" | grep -av '^Circular' | tr -d '\r'; }
+
+# Settings made by a start-up macro are saved at close and read back by
+# the next start; QUERY output reaches the redirected standard output.
+case_startup_settings() {
+    local rc
+    macro_file "$1" set.qvm "set viewlat -33.5" "set viewlon 151.25" "set sunlight off" "set refresh 300" \
+        "set twilight 12" "set gridcolour yellow" "set backcolour white" "q viewlat viewlon" "close"
+    viewer_run "$1" MACRO set.qvm; rc=$?
+    [ $rc -eq 0 ] || fail "exit status $rc after close" || return 1
+    [ "$(query_lines "$1/out.txt")" = $'VIEWLAT -33.5\nVIEWLON 151.25' ] ||
+        fail "queries: $(query_lines "$1/out.txt")" || return 1
+    grep -aq '^Settings=-33.5 151.25 +0 011010 001001110 010 010 010000 300 12 0'$'\r''$' "$1/Quorvel.ini" &&
+        grep -aq '^Colours=WHITE YELLOW GREEN DARKBLUE'$'\r''$' "$1/Quorvel.ini" ||
+        fail "settings file: $(tr -d '\r' <"$1/Quorvel.ini")" || return 1
+    macro_file "$1" get.qvm "q viewlat viewlon sunlight refresh twilight gridcolour backcolour" "close"
+    viewer_run "$1" MACRO get.qvm; rc=$?
+    [ $rc -eq 0 ] || fail "exit status $rc after the second close" || return 1
+    local got
+    got=$(query_lines "$1/out.txt" | tr '\n' ' ')
+    [ "$got" = "VIEWLAT -33.5 VIEWLON 151.25 SUNLIGHT OFF REFRESH 300 TWILIGHT 12 GRIDCOLOUR YELLOW BACKCOLOUR WHITE " ] ||
+        fail "read back: $got" || return 1
+}
+
+# Draws COMMANDS in the viewer and with a quorvel-cli of the same client
+# size, and compares the client area with the CLI's picture pixel for pixel.
+# CLI is "native" (text by FreeType, so only for pictures without text) or
+# "wine" (quorvel-cli.exe, text by GDI as in the viewer).  The native one is
+# E2E_CLI (CTest sets it), else the one of build/linux.
+same_picture() {  # DIR CLI COMMAND...
+    local dir=$1 cli=$2; shift 2
+    macro_file "$dir" picture.qvm "$@" "wait redraw +0:0:30" "query diameter" "wait +0:2:0"
+    viewer_start "$dir" MACRO picture.qvm || fail "no window" || return 1
+    wait_line "$dir/out.txt" "^DIAMETER" 120 >/dev/null || fail "no DIAMETER" || return 1
+    client_geometry
+    # Out of the window, through its corner, so that any hover window goes.
+    xdotool mousemove $((CLIENT_X + 2)) $((CLIENT_Y + 2)) sleep 0.5 mousemove 1023 767 sleep 1
+    import -window root -display "$DISPLAY" -crop "${CLIENT_W}x${CLIENT_H}+$CLIENT_X+$CLIENT_Y" +repage \
+        "$dir/viewer.png" || fail "no screenshot" || return 1
+    if [ "$cli" = native ]; then
+        "${E2E_CLI:-$E2E_BUILD/../linux/quorvel-cli}" --size "${CLIENT_W}x$CLIENT_H" -o "$dir/cli.png" "$@" >"$dir/cli.txt" 2>&1
+    else
+        (cd "$dir" && "$E2E_WINE" "$E2E_BUILD/quorvel-cli.exe" --size "${CLIENT_W}x$CLIENT_H" -o cli.png "$@" \
+            >cli.txt 2>&1)
+    fi || fail "$cli quorvel-cli failed: $(cat "$dir/cli.txt")" || return 1
+    local differ
+    differ=$(compare -metric AE "$dir/viewer.png" "$dir/cli.png" "$dir/diff.png" 2>&1)
+    [ "$differ" = 0 ] || fail "$differ pixels of ${CLIENT_W}x$CLIENT_H differ from $cli quorvel-cli (diff.png)" || return 1
+    viewer_close
+}
+
+# Nothing in these pictures depends on the time (no sunlight, no 3-D) or on
+# where Wine believes the mouse is (no hover window).
+E2E_STILL=("set hover off" "set sunlight off" "set shading off" "set dayimage classic" "set viewlat 35" "set viewlon -40"
+    "set gridlat 15" "set gridlon 30" "set gridcolour yellow" "set drawcolour red" "gmove 51.5 0" "gline 40.7 -74")
+
+case_picture_matches_cli() { same_picture "$1" native "${E2E_STILL[@]}"; }
+
+case_labelled_picture_matches_cli() { same_picture "$1" wine "${E2E_STILL[@]}" "mark 48.85 2.35 label Paris"; }
