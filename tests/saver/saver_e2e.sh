@@ -12,6 +12,7 @@
 # mask is checked by the unit test of the registry read instead.
 set -u
 build=$(realpath "$1")
+src=$(realpath "$(dirname "$0")/../..")
 saver=$build/QuorvelSaver.exe
 standin=$build/tests/saver/saver-standin.exe
 host=$build/tests/saver/saver-preview-host.exe
@@ -118,7 +119,7 @@ for mode in "/p 1234" "/s"; do
     else
         [ "$rc" = 0 ] && [ -z "$ended" ] || fail "$mode: exit code $rc with the viewer at '$ended'"
         grep -q "cmdline=.* /p 1234" "$work/standin.log" 2>/dev/null || fail "$mode: the viewer was not started"
-        for _ in $(seq 300); do grep -q '^exit=' "$work/standin.log" && break; sleep 0.1; done
+        for _ in $(seq 300); do grep -q '^exit=' "$work/standin.log" 2>/dev/null && break; sleep 0.1; done
     fi
 done
 
@@ -177,8 +178,9 @@ if [ -f "$build/Quorvel.exe" ]; then
 
     # The screen saver: full screen, deaf for 3 s, then ended by a move.
     # The viewer counts whole seconds from its window's creation, which
-    # comes after the launcher starts: moves made within 2 s of that start
-    # are surely early, and 3.5 s after it surely late.
+    # comes after the launcher starts and before the window is found: moves
+    # made within 2 s of the start are surely early, and 3.5 s after the
+    # window is found surely late.
     start=$(now_ms)
     timeout 60 "$WINE" "$saver" /s >/dev/null 2>&1 &
     pid=$!
@@ -188,6 +190,7 @@ if [ -f "$build/Quorvel.exe" ]; then
         [ -n "$id" ] && break
         sleep 0.05
     done
+    found=$(now_ms)
     if [ -z "$id" ]; then
         fail "/s: no window"
     else
@@ -206,7 +209,7 @@ if [ -f "$build/Quorvel.exe" ]; then
             sleep 0.1
         done
         [ "$geometry" = 1024x768 ] || fail "/s: window of $geometry on a 1024x768 screen"
-        late=$((start + 3500 - $(now_ms)))
+        late=$((found + 3500 - $(now_ms)))
         [ "$late" -gt 0 ] && sleep "$((late / 1000)).$(printf %03d $((late % 1000)))"
         xdotool mousemove 200 200 sleep 0.3 mousemove 250 260
         for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -247,6 +250,40 @@ if [ -f "$build/Quorvel.exe" ]; then
     [ "$(globe "$real/Quorvel.ini")" = "$(globe "$work/globe-before.ini")" ] || fail "/c: the Globe section changed"
     tr -d '\r' <"$real/Quorvel.ini" | grep -q '^\[Saver\]' || fail "/c: no Saver section written"
 fi
+
+# install.cmd and uninstall.cmd of a 64-bit release folder, as make dist
+# lays it out.
+release=$work/release
+mkdir -p "$release/macros"
+cp "$saver" "$release/QuorvelSaver.exe"
+cp "$saver" "$release/QuorvelSaver.scr"
+cp "$standin" "$release/Quorvel.exe"
+echo readme >"$release/README-windows.txt"
+echo '; sample' >"$release/macros/sample-list.qvm"
+for s in install uninstall; do
+    sed 's/@BITS@/64/; s/@MACROS@/sample-list.qvm/; s/$/\r/' "$src/saver/$s.cmd.in" >"$release/$s.cmd"
+done
+drive=$WINEPREFIX/drive_c
+rm -rf "$drive/QvInstall" "$drive/windows/system32/QuorvelSaver.scr"
+(cd "$release" && timeout 120 "$WINE" cmd /c 'install.cmd C:\QvInstall' >"$work/install.out" 2>&1) || fail "install.cmd: $(tr -d '\r' <"$work/install.out")"
+for f in Quorvel.exe QuorvelSaver.exe QuorvelSaver.scr README-windows.txt uninstall.cmd macros/sample-list.qvm; do
+    [ -f "$drive/QvInstall/$f" ] || fail "install.cmd: $f not installed"
+done
+[ -f "$drive/windows/system32/QuorvelSaver.scr" ] || fail "install.cmd: no QuorvelSaver.scr in the system folder"
+"$WINE" reg query "$key" /v exePath /reg:64 2>/dev/null | tr -d '\r' | grep -q 'REG_SZ *C:\\QvInstall\\Quorvel.exe$' ||
+    fail "install.cmd: exePath not written"
+# The installed screen saver finds the installed (stand-in) viewer.
+rm -f "$work/standin.log"
+QV_STANDIN_EXIT=0 timeout 60 "$WINE" 'C:\windows\system32\QuorvelSaver.scr' /s >/dev/null 2>&1 || fail "installed .scr: exit code $?"
+grep -q '^cwd=C:\\QvInstall' "$work/standin.log" 2>/dev/null || fail "installed .scr: the viewer did not run in its folder"
+echo '[Saver]' >"$drive/QvInstall/Quorvel.ini"
+echo '; mine' >"$drive/QvInstall/macros/mine.qvm"
+(cd "$release" && timeout 120 "$WINE" cmd /c uninstall.cmd >"$work/uninstall.out" 2>&1) || fail "uninstall.cmd: $(tr -d '\r' <"$work/uninstall.out")"
+left=$(cd "$drive/QvInstall" && find . -type f | sort | tr '\n' ' ')
+[ "$left" = "./Quorvel.ini ./macros/mine.qvm " ] || fail "uninstall.cmd left '$left'"
+[ -f "$drive/windows/system32/QuorvelSaver.scr" ] && fail "uninstall.cmd: QuorvelSaver.scr still in the system folder"
+"$WINE" reg query "$key" /reg:64 >/dev/null 2>&1 && fail "uninstall.cmd: the key is still there"
+[ -f "$release/Quorvel.exe" ] || fail "uninstall.cmd deleted files of the folder it ran in"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s)" >&2
