@@ -84,3 +84,59 @@ E2E_STILL=("set hover off" "set sunlight off" "set shading off" "set dayimage cl
 case_picture_matches_cli() { same_picture "$1" native "${E2E_STILL[@]}"; }
 
 case_labelled_picture_matches_cli() { same_picture "$1" wine "${E2E_STILL[@]}" "mark 48.85 2.35 label Paris"; }
+
+# F5: the window is maximised without caption and menu, so its client area
+# is the whole screen (the sizing border lies beyond the screen's edges).
+case_full_screen_key() {
+    viewer_start "$1" || return 1
+    activate
+    xdotool key F5
+    for _ in $(seq 50); do
+        client_geometry
+        [ "$CLIENT_X $CLIENT_Y $CLIENT_W $CLIENT_H" = "0 0 1024 768" ] && break
+        sleep 0.2
+    done
+    [ "$CLIENT_X $CLIENT_Y $CLIENT_W $CLIENT_H" = "0 0 1024 768" ] ||
+        fail "client area after F5: $CLIENT_X $CLIENT_Y $CLIENT_W $CLIENT_H" || return 1
+    viewer_close
+}
+
+# Types LINE into the focused command line and presses Enter.
+type_command() {  # LINE
+    xdotool type --delay 50 "$1"
+    xdotool key Return
+}
+
+# Esc opens the command dialog; a typed command runs with Enter; Up brings
+# back the last one.
+case_command_dialog() {
+    viewer_start "$1" || return 1
+    activate
+    xdotool key Escape
+    local dialog
+    dialog=$(wt dialog 901 10) || fail "no command dialog after Esc" || return 1
+    sleep 1
+    type_command "set viewlat -20"
+    sleep 1
+    type_command "q viewlat"
+    wait_line "$1/out.txt" "^VIEWLAT -20" 20 >/dev/null || fail "typed commands: $(query_lines "$1/out.txt")" || return 1
+    sleep 1
+    xdotool key Up
+    sleep 0.5
+    [ "$(wt texts "$dialog" | sed -n 's/^901 //p')" = "q viewlat" ] ||
+        fail "after Up the command line holds '$(wt texts "$dialog" | sed -n 's/^901 //p')'" || return 1
+    xdotool key Return
+    for _ in $(seq 100); do [ "$(grep -ac '^VIEWLAT' "$1/out.txt")" -ge 2 ] && break; sleep 0.2; done
+    [ "$(grep -ac '^VIEWLAT -20' "$1/out.txt")" -eq 2 ] || fail "recalled command: $(query_lines "$1/out.txt")" || return 1
+    viewer_close
+}
+
+# Views, Standard views, North Pole by the keyboard turns the view.
+case_menu_north_pole() {
+    viewer_on_view "$1" || return 1
+    activate
+    xdotool key alt+v sleep 0.5 key s sleep 0.5 key n
+    wait_line "$1/out.txt" "^VIEWLAT 90" 20 >/dev/null || fail "view after the menu: $(query_lines "$1/out.txt" | tail -2)" ||
+        return 1
+    viewer_close
+}
