@@ -220,6 +220,7 @@ void SaverInputRule(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         ends = true;
         break;
     case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:  // Alt and F10 come this way and must end the saver too
     case WM_MBUTTONDOWN:
         ends = SaverKeyPressed(saverInput, wParam == 0x11, MonotonicMs());
         break;
@@ -311,6 +312,9 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_MBUTTONDOWN:
     case WM_KEYDOWN:
         if (OnInput(hwnd, message, wParam, lParam, &result)) return result;
+        break;
+    case WM_SYSKEYDOWN:
+        if (saverMode) SaverInputRule(hwnd, message, wParam, lParam);
         break;
     case WM_MOUSEHOVER:
         if (!previewMode && !saverMode) MouseHoverAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));

@@ -3,6 +3,7 @@
 // file supplies the section, the mode and the window layout.
 #include "core/redraw.h"
 #include "core/settings.h"
+#include "platform/console.h"
 #include "shell/settings_file.h"
 #include "shell/settings_strings.h"
 #include "shell/win32/viewer.h"
@@ -57,6 +58,10 @@ bool ReadPositionAtStartup() {
 
 void ReadSettingsAtCreation() {
     MakeDefaultStrings();
+    if (GlobeSettings.diag) {
+        ConsolePrintf("Default settings: %s\n", defaultSettings.c_str());
+        ConsolePrintf("Default colours:  %s\n", defaultColours.c_str());
+    }
     if (imagesDir.empty()) imagesDir = exeDir;
     if (macrosDir.empty()) macrosDir = exeDir;
     SettingsFile file = ViewerSettingsFile();
