@@ -16,7 +16,9 @@ e2e_start() {  # BUILD_DIR
     rm -rf "$E2E_WORK" && mkdir -p "$E2E_WORK"
     local n=90
     while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-    Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
+    # The cases assume 1024x768; the start-up benchmark needs room for the
+    # largest globe.
+    Xvfb :$n -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
     E2E_XVFB=$!
     export DISPLAY=:$n
     for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
