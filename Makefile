@@ -54,8 +54,9 @@ dist: setup $(WIN32)/CMakeCache.txt $(WIN64)/CMakeCache.txt
 	cmake --build $(WIN64) -j $(JOBS) --target Quorvel QuorvelSaver
 	bash scripts/dist.sh $(WIN32) $(WIN64)
 
-bench: setup native
+bench: setup native win64
 	$(NATIVE)/quorvel-bench
+	bench/viewer_startup.sh $(WIN64)
 
 # libFuzzer, in a clang tree with AddressSanitizer and UBSan: each target of
 # fuzz/ runs FUZZ_SECONDS, starting from its committed seeds (fuzz/corpus,
