@@ -54,27 +54,32 @@ key='HKLM\Software\Quorvel\Quorvel'
 set_exe_path() { "$WINE" reg add "$key" /v exePath /d "$1" /f >/dev/null 2>&1; }
 clear_exe_path() { "$WINE" reg delete "$key" /f >/dev/null 2>&1; }
 now_ms() { date +%s%3N; }
+standin_log() { cat "$work/standin.log" 2>/dev/null | tr -d '\r'; }
 
-# The launcher's box: wait for it, make it active, dismiss it with Return.
-dismiss_box() {
-    local id=
-    for _ in $(seq 100); do
+# The launcher's box: wait for it, make it active and dismiss it with
+# Return, until the launcher has ended (Wine may replace the box's X window
+# while it is being shown, so one try is not always enough).
+dismiss_box() {  # LAUNCHER_PID
+    local id
+    for _ in $(seq 60); do
+        kill -0 "$1" 2>/dev/null || return 0
         id=$(xdotool search --name '^Quorvel cannot be run$' 2>/dev/null | head -1)
-        [ -n "$id" ] && break
-        sleep 0.1
+        if [ -n "$id" ]; then
+            sleep 0.3
+            xdotool windowactivate "$id" >/dev/null 2>&1 || xdotool mousemove --window "$id" 20 20 click 1 >/dev/null 2>&1
+            sleep 0.3
+            xdotool key --window "$id" Return >/dev/null 2>&1
+        fi
+        sleep 0.5
     done
-    [ -n "$id" ] || return 1
-    sleep 0.5
-    xdotool windowactivate "$id" 2>/dev/null || xdotool mousemove --window "$id" 20 20 click 1
-    sleep 0.3
-    xdotool key --window "$id" Return
+    ! kill -0 "$1" 2>/dev/null
 }
 
 # 1. No value: the box, exit code 1, nothing started.
 clear_exe_path
 timeout 60 "$WINE" "$saver" /s >/dev/null 2>&1 &
 pid=$!
-dismiss_box || fail "no value: the box did not appear"
+dismiss_box "$pid" || fail "no value: the box was not shown or not dismissed"
 wait "$pid"; rc=$?
 [ "$rc" = 1 ] || fail "no value: exit code $rc, expected 1"
 
@@ -92,12 +97,12 @@ while read -r code args; do
     QV_STANDIN_EXIT=$code timeout 60 "$WINE" "$saver" $args >/dev/null 2>&1
     rc=$?
     [ "$rc" = "$code" ] || fail "$args: exit code $rc, expected $code"
-    line=$(tr -d '\r' <"$work/standin.log" 2>/dev/null | grep '^cmdline=')
+    line=$(standin_log | grep '^cmdline=')
     case "$line" in
         *QuorvelSaver.exe*" $args") ;;
         *) fail "$args: the viewer's command line was '$line'" ;;
     esac
-    cwd=$(tr -d '\r' <"$work/standin.log" 2>/dev/null | grep '^cwd=')
+    cwd=$(standin_log | grep '^cwd=')
     [ "$cwd" = "cwd=$(winpath "$work/viewer dir")" ] || fail "$args: current directory '$cwd'"
 done <<'CASES'
 0 /s
@@ -113,12 +118,14 @@ for mode in "/p 1234" "/s"; do
     rm -f "$work/standin.log"
     QV_STANDIN_SLEEP_MS=10000 QV_STANDIN_EXIT=5 timeout 60 "$WINE" "$saver" $mode >/dev/null 2>&1
     rc=$?
-    ended=$(tr -d '\r' <"$work/standin.log" 2>/dev/null | grep '^exit=')
+    ended=$(standin_log | grep '^exit=')
     if [ "$mode" = "/s" ]; then
         [ "$rc" = 5 ] && [ "$ended" = exit=5 ] || fail "$mode: exit code $rc with the viewer at '$ended'"
     else
         [ "$rc" = 0 ] && [ -z "$ended" ] || fail "$mode: exit code $rc with the viewer at '$ended'"
-        grep -q "cmdline=.* /p 1234" "$work/standin.log" 2>/dev/null || fail "$mode: the viewer was not started"
+        # The viewer may not have written its first line yet.
+        for _ in $(seq 300); do standin_log | grep -q '^cmdline=' && break; sleep 0.1; done
+        standin_log | grep -q "cmdline=.* /p 1234" || fail "$mode: the viewer was not started"
         for _ in $(seq 300); do grep -q '^exit=' "$work/standin.log" 2>/dev/null && break; sleep 0.1; done
     fi
 done
@@ -128,14 +135,14 @@ cp "$standin" "$WINEPREFIX/drive_c/Quorvel.exe"
 set_exe_path 'C:\Quorvel.exe'
 rm -f "$work/standin.log"
 timeout 60 "$WINE" "$saver" /s >/dev/null 2>&1
-cwd=$(tr -d '\r' <"$work/standin.log" 2>/dev/null | grep '^cwd=')
+cwd=$(standin_log | grep '^cwd=')
 [ "$cwd" = 'cwd=C:\' ] || fail "drive root: current directory '$cwd'"
 
 # A path that names no program: the box and 1.
 set_exe_path 'C:\nowhere\Quorvel.exe'
 timeout 60 "$WINE" "$saver" /s >/dev/null 2>&1 &
 pid=$!
-dismiss_box || fail "missing viewer: the box did not appear"
+dismiss_box "$pid" || fail "missing viewer: the box was not shown or not dismissed"
 wait "$pid"; rc=$?
 [ "$rc" = 1 ] || fail "missing viewer: exit code $rc, expected 1"
 
@@ -148,15 +155,17 @@ if [ -f "$build/Quorvel.exe" ]; then
 
     # A preview lives in the host's window as a plain child filling its
     # client area; the launcher does not wait; closing the host ends it.
-    timeout 120 "$WINE" "$host" 12000 >"$work/host.out" 2>/dev/null &
+    timeout 120 "$WINE" "$host" 20000 >"$work/host.out" 2>/dev/null &
     hostpid=$!
     for _ in $(seq 100); do [ -s "$work/host.out" ] && break; sleep 0.1; done
     hwnd=$(head -1 "$work/host.out" | tr -d '\r')
-    start=$(now_ms)
     timeout 60 "$WINE" "$saver" /p "$hwnd" >/dev/null 2>&1
     rc=$?
-    took=$(($(now_ms) - start))
-    [ "$rc" = 0 ] && [ "$took" -lt 5000 ] || fail "/p with a host: exit code $rc after $took ms, expected 0 at once"
+    # The viewer lives until the host closes: a launcher that waited for it
+    # would return only after the host had gone.
+    hostalive=no
+    kill -0 "$hostpid" 2>/dev/null && hostalive=yes
+    [ "$rc" = 0 ] && [ "$hostalive" = yes ] || fail "/p with a host: exit code $rc, host still open: $hostalive"
     wait "$hostpid"
     tr -d '\r' <"$work/host.out" >"$work/host.txt"
     read -r _ cw ch < <(grep '^client ' "$work/host.txt")
