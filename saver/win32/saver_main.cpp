@@ -12,8 +12,8 @@
 namespace {
 
 [[noreturn]] void ShowLaunchError() {
-    MessageBoxA(nullptr, "Sorry, Quorvel.exe could not be found,\nso screen saver cannot run.",
-                "Quorvel cannot be run", MB_ICONWARNING);
+    MessageBoxA(nullptr, "Sorry, Quorvel.exe could not be found,\nso screen saver cannot run.", "Quorvel cannot be run",
+                MB_ICONWARNING);
     ExitProcess(1);
 }
 
