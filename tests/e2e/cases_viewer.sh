@@ -25,7 +25,7 @@ macro_file() {  # DIR NAME LINE...
 }
 
 # The lines of FILE that start with one of the query names, CRs dropped.
-query_lines() { grep -a '^[A-Z]* ' "$1" | grep -av '^Circular' | tr -d '\r'; }
+query_lines() { grep -a '^[A-Z]* ' "$1" | tr -d '\r'; }
 
 # Settings made by a start-up macro are saved at close and read back by
 # the next start; QUERY output reaches the redirected standard output.
