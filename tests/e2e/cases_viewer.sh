@@ -101,9 +101,19 @@ case_full_screen_key() {
     viewer_close
 }
 
-# Types LINE into the focused command line and presses Enter.
-type_command() {  # LINE
-    xdotool type --delay 50 "$1"
+# Waits until the command dialog takes a line: it is greyed while a command
+# runs, and keys typed then are lost.
+command_ready() {  # DIALOG
+    for _ in $(seq 100); do
+        wt texts "$1" | grep -q '^905 Please enter a command:$' && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+type_command() {  # DIALOG LINE
+    command_ready "$1"
+    xdotool type --delay 50 "$2"
     xdotool key Return
 }
 
@@ -115,12 +125,10 @@ case_command_dialog() {
     xdotool key Escape
     local dialog
     dialog=$(wt dialog 901 10) || fail "no command dialog after Esc" || return 1
-    sleep 1
-    type_command "set viewlat -20"
-    sleep 1
-    type_command "q viewlat"
+    type_command "$dialog" "set viewlat -20"
+    type_command "$dialog" "q viewlat"
     wait_line "$1/out.txt" "^VIEWLAT -20" 20 >/dev/null || fail "typed commands: $(query_lines "$1/out.txt")" || return 1
-    sleep 1
+    command_ready "$dialog"
     xdotool key Up
     sleep 0.5
     [ "$(wt texts "$dialog" | sed -n 's/^901 //p')" = "q viewlat" ] ||
