@@ -242,7 +242,7 @@ if [ -f "$build/Quorvel.exe" ]; then
         fail "/c: no configuration box"
     else
         sleep 0.5
-        xdotool windowactivate "$box" 2>/dev/null; sleep 0.3; xdotool key --window "$box" Return
+        xdotool windowactivate "$box" 2>/dev/null; sleep 0.3; xdotool key --window "$box" Return 2>/dev/null
         main=
         for _ in $(seq 50); do
             main=$(xdotool search --name '^Quorvel - screen saver configuration$' 2>/dev/null | head -1)
@@ -250,7 +250,7 @@ if [ -f "$build/Quorvel.exe" ]; then
             sleep 0.1
         done
         sleep 1
-        xdotool windowactivate "$main" 2>/dev/null; sleep 0.3; xdotool key --window "$main" alt+F4
+        xdotool windowactivate "$main" 2>/dev/null; sleep 0.3; xdotool key --window "$main" alt+F4 2>/dev/null
     fi
     for _ in $(seq 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$pid" 2>/dev/null && fail "/c: still running after its window was closed"
