@@ -372,6 +372,9 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case UM_WINDOWTIMER:
         OnWindowTimer(hwnd, wParam);
         return 0;
+    case UM_APPLYHOVER:
+        ApplyHover(GlobeSettings.hover != 0);
+        return 0;
     default:
         if (message >= UM_CALCTRACK && message <= UM_CALCFIX2) {
             CalculatorMessage(message);

@@ -46,6 +46,10 @@ extern bool commandDialogOpen;
 // Posted by the window seam: the refresh timer's new period (0 stops it),
 // carried out on the UI thread, which owns the window timer.
 enum { UM_WINDOWTIMER = WM_USER + 80 };
+// Posted by the window seam when SET HOVER runs on another thread: the hover
+// window is shown by mouse moves on the UI thread, so only that thread can
+// hide it without racing a move that is showing it.
+enum { UM_APPLYHOVER = WM_USER + 81 };
 
 // ---- painting (paint.cpp) ----------------------------------------------------
 LRESULT PaintGlobe(HWND hwnd);

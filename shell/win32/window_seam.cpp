@@ -53,7 +53,13 @@ void WindowSetMenuBar(bool on) { ApplyMenuBar(on); }
 void WindowSetTitleBar(bool on) { ApplyTitleBar(on); }
 void WindowSetCircular(bool on) { ApplyCircular(on); }
 
-void WindowSetHover(bool on) { ApplyHover(on); }
+void WindowSetHover(bool on) {
+    if (hMain && GetWindowThreadProcessId(hMain, nullptr) != GetCurrentThreadId()) {
+        PostToMainWindow(UM_APPLYHOVER, 0, 0);
+        return;
+    }
+    ApplyHover(on);
+}
 
 void WindowSetConsole(bool on) {
     if (on) WatchConsoleClose();
