@@ -227,6 +227,27 @@ if [ -f "$build/Quorvel.exe" ]; then
     wait "$pid"; rc=$?
     [ "$rc" = 0 ] || fail "/s: launcher exit code $rc, expected 0"
 
+    # Alt arrives as a system key, not an ordinary one; it must end the
+    # saver all the same.
+    timeout 60 "$WINE" "$saver" /s >/dev/null 2>&1 &
+    pid=$!
+    id=
+    for _ in $(seq 600); do
+        id=$(xdotool search --name '^Quorvel$' 2>/dev/null | head -1)
+        [ -n "$id" ] && break
+        sleep 0.05
+    done
+    if [ -z "$id" ]; then
+        fail "/s with Alt: no window"
+    else
+        sleep 3.5
+        xdotool key alt
+        for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -0 "$pid" 2>/dev/null && fail "/s: the Alt key did not end it"
+    fi
+    wait "$pid"; rc=$?
+    [ "$rc" = 0 ] || fail "/s with Alt: launcher exit code $rc, expected 0"
+
     # The configuration writes the Saver section and leaves Globe alone.
     printf '[Globe]\r\nSettings=keep me\r\nDayImage=C:\\day.jpg\r\n' >"$real/Quorvel.ini"
     cp "$real/Quorvel.ini" "$work/globe-before.ini"
