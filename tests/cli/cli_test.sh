@@ -3,17 +3,7 @@
 # macro, the exact console lines, exit codes and a written picture.
 #   tests/cli/cli_test.sh path/to/quorvel-cli
 set -u
-cli=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-expect() {  # name, expected text, actual text
-  if [[ "$2" != "$3" ]]; then
-    echo "FAIL $1"; echo "--- expected"; printf '%s\n' "$2"; echo "--- got"; printf '%s\n' "$3"
-    failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/lib.sh"
 
 # The foundation's messages, as the command lines give them.
 got=$("$cli" --echo-rc 'foo bar' 'wait -5' 'message  two spaces')

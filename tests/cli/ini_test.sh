@@ -3,17 +3,7 @@
 # viewer would show, the file is only read, and bad arguments are refused.
 #   tests/cli/ini_test.sh path/to/quorvel-cli
 set -u
-cli=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-expect() {  # name, expected text, actual text
-  if [[ "$2" != "$3" ]]; then
-    echo "FAIL $1"; echo "--- expected"; printf '%s\n' "$2"; echo "--- got"; printf '%s\n' "$3"
-    failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/lib.sh"
 
 # As the viewer writes it on Windows: CR LF line ends, two sections.
 printf '[Globe]\r\nSettings=40 -30 +0 011010 100001110 010 100 100000 300 12 0\r\nColours=BLACK WHITE RED DARKBLUE\r\n' > "$work/Quorvel.ini"
