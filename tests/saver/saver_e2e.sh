@@ -55,6 +55,16 @@ set_exe_path() { "$WINE" reg add "$key" /v exePath /d "$1" /f >/dev/null 2>&1; }
 clear_exe_path() { "$WINE" reg delete "$key" /f >/dev/null 2>&1; }
 now_ms() { date +%s%3N; }
 standin_log() { cat "$work/standin.log" 2>/dev/null | tr -d '\r'; }
+# The full-screen viewer's window id, once it is there (empty after 30 s).
+saver_window() {
+    local id
+    for _ in $(seq 600); do
+        id=$(xdotool search --name '^Quorvel$' 2>/dev/null | head -1)
+        [ -n "$id" ] && break
+        sleep 0.05
+    done
+    echo "$id"
+}
 
 # The launcher's box: wait for it, make it active and dismiss it with
 # Return, until the launcher has ended (Wine may replace the box's X window
@@ -193,12 +203,7 @@ if [ -f "$build/Quorvel.exe" ]; then
     start=$(now_ms)
     timeout 60 "$WINE" "$saver" /s >/dev/null 2>&1 &
     pid=$!
-    id=
-    for _ in $(seq 600); do
-        id=$(xdotool search --name '^Quorvel$' 2>/dev/null | head -1)
-        [ -n "$id" ] && break
-        sleep 0.05
-    done
+    id=$(saver_window)
     found=$(now_ms)
     if [ -z "$id" ]; then
         fail "/s: no window"
@@ -231,12 +236,7 @@ if [ -f "$build/Quorvel.exe" ]; then
     # saver all the same.
     timeout 60 "$WINE" "$saver" /s >/dev/null 2>&1 &
     pid=$!
-    id=
-    for _ in $(seq 600); do
-        id=$(xdotool search --name '^Quorvel$' 2>/dev/null | head -1)
-        [ -n "$id" ] && break
-        sleep 0.05
-    done
+    id=$(saver_window)
     if [ -z "$id" ]; then
         fail "/s with Alt: no window"
     else
