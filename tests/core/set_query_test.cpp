@@ -7,7 +7,7 @@
 #include "core/settings.h"
 #include "shell/menu_state.h"
 #include "shell/startup_lines.h"
-#include "tests/core/special_files.h"
+#include "tests/core/unusual_paths.h"
 #include "tests/fake/recorder.h"
 #include "tests/fake/test_support.h"
 

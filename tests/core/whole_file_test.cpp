@@ -7,7 +7,7 @@
 
 #include "core/values.h"
 #include "core/whole_file.h"
-#include "tests/core/special_files.h"
+#include "tests/core/unusual_paths.h"
 #include "tests/fake/test_support.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "macro/rexx_host.h"
 #include "platform/rexx_binding.h"
 #include "platform/sync.h"
-#include "tests/core/special_files.h"
+#include "tests/core/unusual_paths.h"
 #include "tests/fake/recorder.h"
 #include "tests/fake/test_support.h"
 
