@@ -4,11 +4,7 @@
 # Runs the viewer in DIR until it ends by itself (a macro that closes it);
 # returns its exit status, 124 when it is still running after two minutes.
 viewer_run() {  # DIR ARGS...
-    local dir=$1; shift
-    mkdir -p "$dir"
-    cp "$E2E_BUILD/Quorvel.exe" "$dir/"
-    (cd "$dir" && exec "$E2E_WINE" Quorvel.exe "$@" >out.txt 2>err.txt) &
-    E2E_VIEWER=$!
+    viewer_launch "$@"
     for _ in $(seq 1200); do kill -0 "$E2E_VIEWER" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$E2E_VIEWER" 2>/dev/null && return 124
     wait "$E2E_VIEWER"

@@ -104,9 +104,9 @@ case_calculator_fix() {
     grep -q '^Fixed=' "$1/Quorvel.ini" || fail "Fixed key lost" || return 1
 }
 
-# F6: only the disc is left; the backdrop shows through the corners.
-case_circular_window() {
-    mkdir -p "$1"
+# The viewer on its view macro over a backdrop of 40,200,90, made circular
+# with F6; FILE gets the screenshot, CLIENT_* the client area.
+circular_over_backdrop() {  # DIR FILE
     wt backdrop 40 200 90 >/dev/null &
     E2E_BACKDROP=$!
     sleep 2
@@ -114,8 +114,14 @@ case_circular_window() {
     activate
     xdotool key F6; sleep 4
     client_geometry
-    screenshot "$1/circular.rgb"
+    screenshot "$2"
     kill "$E2E_BACKDROP"; wait "$E2E_BACKDROP" 2>/dev/null; E2E_BACKDROP=
+}
+
+# F6: only the disc is left; the backdrop shows through the corners.
+case_circular_window() {
+    mkdir -p "$1"
+    circular_over_backdrop "$1" "$1/circular.rgb" || return 1
     local x0=$CLIENT_X y0=$CLIENT_Y x1=$((CLIENT_X + CLIENT_W)) y1=$((CLIENT_Y + CLIENT_H))
     local corner centre key
     corner=$(python3 "$E2E_GLOBE" count "$1/circular.rgb" 40 200 90 $x0 $y0 $((x0 + 30)) $((y0 + 30)))
@@ -140,15 +146,7 @@ sys.stdout.buffer.write(b'BM' + struct.pack('<IHHI', 54 + len(row) * h, 0, 0, 54
     + struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, len(row) * h, 2835, 2835, 0, 0) + row * h)" >"$1/key.bmp"
     local E2E_MACRO_LINES=("set sunlight off" "set shading off" "set dayimagefile Z:$(realpath "$1" | tr / '\\')\\key.bmp"
         "set dayimage file")
-    wt backdrop 40 200 90 >/dev/null &
-    E2E_BACKDROP=$!
-    sleep 2
-    viewer_on_view "$1" || return 1
-    activate
-    xdotool key F6; sleep 4
-    client_geometry
-    screenshot "$1/keyed.rgb"
-    kill "$E2E_BACKDROP"; wait "$E2E_BACKDROP" 2>/dev/null; E2E_BACKDROP=
+    circular_over_backdrop "$1" "$1/keyed.rgb" || return 1
     local cx=$((CLIENT_X + CLIENT_W / 2)) cy=$((CLIENT_Y + CLIENT_H / 2)) through nudged
     through=$(python3 "$E2E_GLOBE" count "$1/keyed.rgb" 40 200 90 $((cx - 50)) $((cy - 50)) $((cx + 50)) $((cy + 50)))
     nudged=$(python3 "$E2E_GLOBE" count "$1/keyed.rgb" 1 3 8 $((cx - 50)) $((cy - 50)) $((cx + 50)) $((cy + 50)))

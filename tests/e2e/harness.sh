@@ -43,14 +43,20 @@ e2e_stop() {
 
 wt() { "$E2E_WINE" "$E2E_BUILD/wintool.exe" "$@" | tr -d '\r'; }
 
-# Starts the viewer in a folder of its own (its INI beside it), standard
-# output to out.txt there; E2E_HWND is its main window.
-viewer_start() {  # CASE_DIR ARGS...
+# Starts a copy of the viewer in DIR (its INI beside it), standard output
+# to out.txt there; E2E_VIEWER is its process.
+viewer_launch() {  # DIR ARGS...
     local dir=$1; shift
     mkdir -p "$dir"
     cp "$E2E_BUILD/Quorvel.exe" "$dir/"
     (cd "$dir" && exec "$E2E_WINE" Quorvel.exe "$@" >out.txt 2>err.txt) &
     E2E_VIEWER=$!
+}
+
+# Starts the viewer in a folder of its own (its INI beside it), standard
+# output to out.txt there; E2E_HWND is its main window.
+viewer_start() {  # CASE_DIR ARGS...
+    viewer_launch "$@"
     read -r E2E_HWND WINDOW_LEFT WINDOW_TOP _ _ < <(wt wait Quorvel "" 60)
     [ -n "$E2E_HWND" ]
 }
