@@ -7,20 +7,17 @@
 #include "platform/console.h"
 #include "platform/sync.h"
 #include "platform/window.h"
+#include "resources/resource_ids.h"
 
 Relaxed<uint8_t> commandRunning;
 Relaxed<uint8_t> startupRunning;
 
-namespace {
-const int ID_RUNMACRO = 101;
-const int ID_HALTMAC = 102;
-}  // namespace
 
 bool HandleRunCommand() {
     SetHaltState(0);
     if (CommandBuffer[0] == '\0') return false;  // nothing runs, so nothing may be halted
     commandRunning = 1;
-    SetMenuItemEnabled(ID_RUNMACRO, false);
+    SetMenuItemEnabled(ID_RUNMAC, false);
     SignalEvent(CommandReadyEvent);
     // The buffer may be reused only once the CommandThread has copied it.
     WaitForEvent(CommandTakenEvent, -1);
@@ -36,7 +33,7 @@ void HandleCommandDone(int rc) {
     commandRunning = 0;
     SetHaltState(0);
     CommandBuffer[0] = '\0';
-    SetMenuItemEnabled(ID_RUNMACRO, true);
+    SetMenuItemEnabled(ID_RUNMAC, true);
 }
 
 void HandleHalt() {

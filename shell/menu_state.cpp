@@ -6,17 +6,12 @@
 #include "geo/sun.h"
 #include "platform/sync.h"
 #include "platform/window.h"
+#include "resources/resource_ids.h"
 #include "shell/refresh.h"
 
 int32_t checkedItem[GROUP_COUNT];
 
 namespace {
-const int ID_MENUBAR = 124;
-const int ID_TITLEBAR = 125;
-const int ID_CIRCULAR = 117;
-const int ID_HOVER = 126;
-const int ID_CONSOLE = 123;
-
 void MoveGroupMark(MenuGroup group, int32_t item) {
     if (checkedItem[group] != 0) CheckMenuCommand(checkedItem[group], false);
     checkedItem[group] = item;

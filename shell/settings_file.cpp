@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/profile.h"
 #include "platform/window.h"
+#include "resources/resource_ids.h"
 #include "shell/menu_state.h"
 #include "shell/settings_strings.h"
 
@@ -16,9 +17,6 @@ std::string macrosDir;
 std::string savedPosition;
 
 namespace {
-const int ID_DAY_IMAGE_FILE = 333;
-const int ID_NIGHT_IMAGE_FILE = 343;
-
 std::string ReadKey(const SettingsFile& file, const char* key, size_t bufferSize) {
     char buffer[260];
     if (bufferSize > sizeof buffer) bufferSize = sizeof buffer;
@@ -53,8 +51,8 @@ bool ReadSettingsStrings(const SettingsFile& file) {
 void ReadImagePaths(const SettingsFile& file) {
     GlobeSettings.dayImagePath.Set(ReadKey(file, "DayImage", 260));
     GlobeSettings.nightImagePath.Set(ReadKey(file, "NightImage", 260));
-    EnableMenuCommand(ID_DAY_IMAGE_FILE, !GlobeSettings.dayImagePath.Empty());
-    EnableMenuCommand(ID_NIGHT_IMAGE_FILE, !GlobeSettings.nightImagePath.Empty());
+    EnableMenuCommand(ID_DAY_FILE, !GlobeSettings.dayImagePath.Empty());
+    EnableMenuCommand(ID_NIGHT_FILE, !GlobeSettings.nightImagePath.Empty());
 }
 
 void ReadFolders(const SettingsFile& file) {
