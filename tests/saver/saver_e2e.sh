@@ -55,16 +55,19 @@ set_exe_path() { "$WINE" reg add "$key" /v exePath /d "$1" /f >/dev/null 2>&1; }
 clear_exe_path() { "$WINE" reg delete "$key" /f >/dev/null 2>&1; }
 now_ms() { date +%s%3N; }
 standin_log() { cat "$work/standin.log" 2>/dev/null | tr -d '\r'; }
-# The full-screen viewer's window id, once it is there (empty after 30 s).
-saver_window() {
+# The id of the first window whose title matches, once it is there; empty
+# when none came within TRIES looks STEP seconds apart.
+window_named() {  # PATTERN TRIES STEP
     local id
-    for _ in $(seq 600); do
-        id=$(xdotool search --name '^Quorvel$' 2>/dev/null | head -1)
+    for _ in $(seq "$2"); do
+        id=$(xdotool search --name "$1" 2>/dev/null | head -1)
         [ -n "$id" ] && break
-        sleep 0.05
+        sleep "$3"
     done
     echo "$id"
 }
+# The full-screen viewer's window (30 s at most).
+saver_window() { window_named '^Quorvel$' 600 0.05; }
 
 # The launcher's box: wait for it, make it active and dismiss it with
 # Return, until the launcher has ended (Wine may replace the box's X window
@@ -253,23 +256,13 @@ if [ -f "$build/Quorvel.exe" ]; then
     cp "$real/Quorvel.ini" "$work/globe-before.ini"
     timeout 90 "$WINE" "$saver" /c >/dev/null 2>&1 &
     pid=$!
-    box=
-    for _ in $(seq 300); do
-        box=$(xdotool search --name '^Quorvel screen saver configuration$' 2>/dev/null | head -1)
-        [ -n "$box" ] && break
-        sleep 0.1
-    done
+    box=$(window_named '^Quorvel screen saver configuration$' 300 0.1)
     if [ -z "$box" ]; then
         fail "/c: no configuration box"
     else
         sleep 0.5
         xdotool windowactivate "$box" 2>/dev/null; sleep 0.3; xdotool key --window "$box" Return 2>/dev/null
-        main=
-        for _ in $(seq 50); do
-            main=$(xdotool search --name '^Quorvel - screen saver configuration$' 2>/dev/null | head -1)
-            [ -n "$main" ] && break
-            sleep 0.1
-        done
+        main=$(window_named '^Quorvel - screen saver configuration$' 50 0.1)
         sleep 1
         xdotool windowactivate "$main" 2>/dev/null; sleep 0.3; xdotool key --window "$main" alt+F4 2>/dev/null
     fi
