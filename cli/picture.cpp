@@ -36,6 +36,8 @@ bool EndsWith(const std::string& text, const char* tail) {
 }  // namespace
 
 namespace {
+const size_t kWriteBuffer = 256 * 1024;
+
 // One row of the client area, top row 0, as blue-green-red or red-green-blue.
 struct ClientRows {
     int32_t width, height, diameter, ox, oy;
@@ -129,6 +131,10 @@ bool WriteClientPicture(const std::string& path) {
     rows.oy = (rows.height - rows.diameter) / 2;
     PictureFile out{fopen(path.c_str(), "wb"), 0};
     if (!out.file) out.error = errno != 0 ? errno : EIO;
+    // Row by row through the usual few-kilobyte buffer, a picture costs
+    // hundreds of system calls; a large buffer makes them a dozen.
+    std::vector<char> buffer(out.file ? kWriteBuffer : 0);
+    if (out.file) setvbuf(out.file, buffer.data(), _IOFBF, buffer.size());
     if (out.file) {
         LockGuard guard(BitmapMutex);
         const GlobeSurface& globe = Bitmaps.globe;

@@ -16,8 +16,10 @@ const char kNoRexxText[] =
 
 bool StartHeadless(int32_t width, int32_t height) {
     ApplyProgramStartDefaults();
+    // The RenderThread first: it decodes the images while the rest starts.
+    if (!StartRenderThread()) return false;
     LoadRexx();
-    if (!StartRenderThread() || !StartCommandThread()) return false;
+    if (!StartCommandThread()) return false;
     {
         LockGuard guard(SettingsLock);
         GlobeSettings.clientWidth = width;

@@ -112,11 +112,13 @@ struct Decode {
     uint8_t* bits;
     bool ok;
     std::string reason;
+    void (*then)();  // further work for the same thread, or null
 };
 
 void RunDecode(void* argument, int part) {
     Decode& decode = static_cast<Decode*>(argument)[part];
-    decode.ok = DecodeIntoBitmap(decode.data, decode.size, decode.bits, &decode.reason);
+    if (decode.data) decode.ok = DecodeIntoBitmap(decode.data, decode.size, decode.bits, &decode.reason);
+    if (decode.then) decode.then();
 }
 
 // Decodes one or two images, side by side when there are cores for it.
@@ -132,7 +134,7 @@ void DecodeAll(Decode* decodes, int count) {
 
 bool LoadImageBitmap(int id, ImageSurface* surface, const char* name) {
     std::vector<uint8_t> fileBytes;
-    Decode decode{nullptr, 0, surface->bits, false, std::string()};
+    Decode decode{nullptr, 0, surface->bits, false, std::string(), nullptr};
     if (!EncodedImage(id, name, fileBytes, &decode.data, &decode.size)) return false;
     DecodeAll(&decode, 1);
     if (!decode.ok) ReportDecodeFailure(name, decode.reason);
@@ -213,8 +215,8 @@ void PrepareSurfaceImages(PassInputs& in, WorkFlags& work) {
         const int64_t started = MonotonicMs();
         const char* name = in.dayImageDefault ? daySlot.builtinName : dayWanted.c_str();
         std::vector<uint8_t> fileBytes;
-        Decode decodes[2] = {{nullptr, 0, daySlot.surface->bits, false, std::string()},
-                             {nullptr, 0, nullptr, false, std::string()}};
+        Decode decodes[2] = {{nullptr, 0, daySlot.surface->bits, false, std::string(), nullptr},
+                             {nullptr, 0, nullptr, false, std::string(), nullptr}};
         bool ok = EncodedImage(in.dayImageDefault ? daySlot.builtinId : 3, name, fileBytes, &decodes[0].data,
                                &decodes[0].size);
         const bool withNight = ok && QuietBuiltinNight(in, &decodes[1]);
@@ -247,7 +249,7 @@ void PrepareSurfaceImages(PassInputs& in, WorkFlags& work) {
     }
 }
 
-void DecodeBuiltinImagesEarly() {
+void DecodeBuiltinImagesEarly(void (*alongside)()) {
     // Most runs show the built-in maps, and nothing is drawn before the
     // settings are complete: decoding them now overlaps the rest of the
     // program's start-up.  Anything that fails here stays quiet and is
@@ -266,12 +268,19 @@ void DecodeBuiltinImagesEarly() {
         }
         slot.state = 0;
         Decode& decode = decodes[count];
-        decode = Decode{nullptr, 0, slot.surface->bits, false, std::string()};
+        decode = Decode{nullptr, 0, slot.surface->bits, false, std::string(), nullptr};
         if (BuiltinImageBytes(slot.builtinId, &decode.data, &decode.size) && decode.size > 0) {
             decoding[count++] = &slot;
         }
     }
-    DecodeAll(decodes, count);
+    // The night map is the smaller file: its thread takes the other job.
+    if (count == 2 && ParallelWidth() >= 2) {
+        decodes[1].then = alongside;
+        DecodeAll(decodes, 2);
+    } else {
+        DecodeAll(decodes, count);
+        if (alongside) alongside();
+    }
     for (int i = 0; i < count; ++i) {
         if (decodes[i].ok) decoding[i]->state = 1;
     }

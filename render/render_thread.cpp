@@ -251,6 +251,8 @@ void DrawPass(PassState& state) {
     PostToMainWindow(UM_DRAWDONE, static_cast<intptr_t>(pass), 0);
 }
 
+void UnpackBuiltinLandMap() { Bitmaps.landPlane = UnpackLandMap(); }
+
 // Waits for an event without renderBusy, so that a front end can park the
 // thread there.
 void WaitReleased(Event* event) {
@@ -263,9 +265,9 @@ void RenderThreadBody(void*) {
     // Held from here on except in WaitReleased: all this thread's work,
     // early image decodes included, comes after this line.
     EnterLock(renderBusy);
-    Bitmaps.landPlane = UnpackLandMap();
     SignalEvent(RenderReadyEvent);
-    DecodeBuiltinImagesEarly();  // while the front end starts up; the thread is busy, not parked
+    // While the front end starts up; the thread is busy, not parked.
+    DecodeBuiltinImagesEarly(UnpackBuiltinLandMap);
     WaitReleased(RenderStartEvent);
     if (!Bitmaps.landPlane) {
         PostToMainWindow(UM_NOBITMAP, 0, 0);

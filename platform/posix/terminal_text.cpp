@@ -15,7 +15,9 @@ namespace {
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
 struct Converters {
-    std::mutex lock;             // an iconv descriptor keeps state between calls
+    std::mutex lock;  // an iconv descriptor keeps state between calls
+    std::string codeset;
+    bool opened;  // the converters are opened with the first text that needs one
     iconv_t toWide, wideToProgram, programToTerminal;
 };
 
@@ -33,10 +35,19 @@ Converters* Open() {
         if (name && *name && strcmp(name, "ANSI_X3.4-1968") != 0 && strcmp(name, "ASCII") != 0) codeset = name;
     }
     setlocale(LC_CTYPE, saved.c_str());
-    c->toWide = iconv_open("UTF-32LE", codeset.c_str());
-    c->wideToProgram = iconv_open("WINDOWS-1252", "UTF-32LE");
-    c->programToTerminal = iconv_open(codeset.c_str(), "WINDOWS-1252");
+    c->codeset = codeset;
+    c->opened = false;
     return c;
+}
+
+// Under the lock.  Opening loads the system's conversion modules, which
+// most runs, all ASCII, never need.
+void OpenConverters(Converters& c) {
+    if (c.opened) return;
+    c.opened = true;
+    c.toWide = iconv_open("UTF-32LE", c.codeset.c_str());
+    c.wideToProgram = iconv_open("WINDOWS-1252", "UTF-32LE");
+    c.programToTerminal = iconv_open(c.codeset.c_str(), "WINDOWS-1252");
 }
 
 Converters& Shared() {
@@ -82,8 +93,9 @@ void PrepareTerminalText() { Shared(); }
 std::string TerminalToProgramText(const std::string& text) {
     if (IsAscii(text)) return text;
     Converters& c = Shared();
-    if (c.toWide == kNoConverter || c.wideToProgram == kNoConverter) return text;
     std::lock_guard<std::mutex> guard(c.lock);
+    OpenConverters(c);
+    if (c.toWide == kNoConverter || c.wideToProgram == kNoConverter) return text;
     // Through UTF-32, so that a character without a Windows-1252 form is
     // skipped whole, however many bytes it took in the terminal's encoding.
     static const char kWideQuestion[4] = {'?', 0, 0, 0};
@@ -94,7 +106,8 @@ std::string TerminalToProgramText(const std::string& text) {
 std::string ProgramToTerminalText(const std::string& text) {
     if (IsAscii(text)) return text;
     Converters& c = Shared();
-    if (c.programToTerminal == kNoConverter) return text;
     std::lock_guard<std::mutex> guard(c.lock);
+    OpenConverters(c);
+    if (c.programToTerminal == kNoConverter) return text;
     return Recode(c.programToTerminal, text, 1, "?", 1);
 }

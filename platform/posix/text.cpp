@@ -14,7 +14,14 @@
 
 #include "platform/sync.h"
 
+// Like a Windows logical font, a font is only a request until text is
+// measured or drawn with it: then the face is matched and opened, once.
+// A run that writes no text never reads the fontconfig configuration,
+// which takes longer than decoding an image.
 struct TextFont {
+    std::string faceName;
+    int32_t pixelHeight;
+    bool matched;  // the match has been tried; face is null when it failed
     FT_Face face;
     int32_t ascent, descent;
 };
@@ -97,6 +104,29 @@ void ReadMetrics(TextFont* font) {
     }
 }
 
+// The font's face, matched and opened on first use; false when no face
+// can be had.  Called under the FreeType lock.
+bool Matched(TextFont* font) {
+    if (font->matched) return font->face != nullptr;
+    font->matched = true;
+    if (!library && FT_Init_FreeType(&library) != 0) {
+        library = nullptr;
+        return false;
+    }
+    std::string file;
+    int index = 0;
+    if (!FindFaceFile(font->faceName.c_str(), &file, &index)) return false;
+    FT_Face loaded = nullptr;
+    if (FT_New_Face(library, file.c_str(), index, &loaded) != 0) return false;
+    if (!SetHeight(loaded, font->pixelHeight)) {
+        FT_Done_Face(loaded);
+        return false;
+    }
+    font->face = loaded;
+    ReadMetrics(font);
+    return true;
+}
+
 int64_t AdvancePixels(FT_GlyphSlot slot) { return (slot->advance.x + 32) >> 6; }
 
 bool Covered(const FT_Bitmap& bitmap, const uint8_t* row, unsigned column) {
@@ -135,30 +165,14 @@ int32_t ScreenPixelsPerInch() { return 96; }
 
 TextFont* CreateTextFont(const char* face, int32_t pixelHeight) {
     if (pixelHeight < 1) return nullptr;
-    LockGuard guard(FreeTypeLock());
-    if (!library && FT_Init_FreeType(&library) != 0) {
-        library = nullptr;
-        return nullptr;
-    }
-    std::string file;
-    int index = 0;
-    if (!FindFaceFile(face, &file, &index)) return nullptr;
-    FT_Face loaded = nullptr;
-    if (FT_New_Face(library, file.c_str(), index, &loaded) != 0) return nullptr;
-    TextFont* font = SetHeight(loaded, pixelHeight) ? new (std::nothrow) TextFont{loaded, 0, 0} : nullptr;
-    if (!font) {
-        FT_Done_Face(loaded);
-        return nullptr;
-    }
-    ReadMetrics(font);
-    return font;
+    return new (std::nothrow) TextFont{face ? face : "", pixelHeight, false, nullptr, 0, 0};
 }
 
 void DeleteTextFont(TextFont* font) {
     if (!font) return;
     {
         LockGuard guard(FreeTypeLock());
-        FT_Done_Face(font->face);
+        if (font->face) FT_Done_Face(font->face);
     }
     delete font;
 }
@@ -166,6 +180,7 @@ void DeleteTextFont(TextFont* font) {
 bool MeasureText(TextFont* font, const char* text, TextMeasure* out) {
     if (!font || !text || !out) return false;
     LockGuard guard(FreeTypeLock());
+    if (!Matched(font)) return false;
     int64_t width = 0;
     for (const char* c = text; *c; c++) {
         FT_UInt glyph = FT_Get_Char_Index(font->face, Unicode(*c));
@@ -183,6 +198,7 @@ bool DrawSpriteText(SpriteSurface* sprite, TextFont* font, int32_t x, int32_t ba
                     int32_t colourIndex) {
     if (!sprite || !sprite->bits || !font || !text || colourIndex < 0 || colourIndex > 15) return false;
     LockGuard guard(FreeTypeLock());
+    if (!Matched(font)) return false;
     bool complete = true;
     int64_t pen = x;
     for (const char* c = text; *c; c++) {
