@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/palette.h"
@@ -36,7 +37,7 @@ bool EndsWith(const std::string& text, const char* tail) {
 }  // namespace
 
 namespace {
-const size_t kWriteBuffer = 256 * 1024;
+const size_t kWriteBuffer = 64 * 1024;
 
 // One row of the client area, top row 0, as blue-green-red or red-green-blue.
 struct ClientRows {
@@ -96,6 +97,11 @@ void WriteBmp(PictureFile& out, const ClientRows& rows) {
     PutLE(header + 28, 24, 2);
     PutLE(header + 34, pixels, 4);
     out.Write(header, sizeof header);
+    if (rows.globe && rows.diameter == rows.width && rows.diameter == rows.height) {
+        // The picture is the globe bitmap, padding and all: one write.
+        out.Write(rows.globe->bits, pixels);
+        return;
+    }
     std::vector<uint8_t> row(stride, 0);
     for (int32_t y = rows.height - 1; out.error == 0 && y >= 0; --y) {
         rows.Row(y, row.data(), true);
@@ -132,9 +138,9 @@ bool WriteClientPicture(const std::string& path) {
     PictureFile out{fopen(path.c_str(), "wb"), 0};
     if (!out.file) out.error = errno != 0 ? errno : EIO;
     // Row by row through the usual few-kilobyte buffer, a picture costs
-    // hundreds of system calls; a large buffer makes them a dozen.
-    std::vector<char> buffer(out.file ? kWriteBuffer : 0);
-    if (out.file) setvbuf(out.file, buffer.data(), _IOFBF, buffer.size());
+    // hundreds of system calls; a larger one makes them a few dozen.
+    std::unique_ptr<char[]> buffer(out.file ? new char[kWriteBuffer] : nullptr);
+    if (out.file) setvbuf(out.file, buffer.get(), _IOFBF, kWriteBuffer);
     if (out.file) {
         LockGuard guard(BitmapMutex);
         const GlobeSurface& globe = Bitmaps.globe;
