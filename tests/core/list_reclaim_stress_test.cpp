@@ -53,6 +53,9 @@ TEST(ListConcurrency, UnlinkedRecordsOutliveEveryWalk) {
     ResetGlobe();
     StressState state;
     ASSERT_TRUE(StartThread(WalkerBody, &state, 32768));
+    // On a busy machine the walker may start only after the last command:
+    // the commands begin once it is walking.
+    for (int waited = 0; state.passes.load() == 0 && waited < 10000; ++waited) SleepMs(1);
     const char* const commands[] = {
         "gmove 10 10", "gline 20 20", "gline 30 30 track", "mark 10 10 label a", "mark 20 20",
         "gline 40 40", "mark 10 10 clock 60", "markdelete 10 10", "gerase", "gline 50 50 track",

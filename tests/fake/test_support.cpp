@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
 
 #include "core/lists.h"
 #include "core/settings.h"
@@ -55,10 +58,28 @@ void ResetGlobe() {
     ResetRecorder();
 }
 
+namespace {
+// This process's own folder in the temporary directory, removed with
+// everything in it when the process ends.
+struct ScratchFolder {
+    std::string path;
+    ScratchFolder() {
+        const char* base = getenv("TMPDIR");
+        if (!base || !*base) base = getenv("TEMP");
+        path = std::string(base && *base ? base : "/tmp") + "/quorvel-test-" + std::to_string(std::random_device{}());
+        std::error_code error;
+        std::filesystem::create_directories(path, error);
+    }
+    ~ScratchFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+};
+}  // namespace
+
 std::string ScratchPath(const std::string& name) {
-    const char* base = getenv("TMPDIR");
-    if (!base || !*base) base = getenv("TEMP");
-    return std::string(base && *base ? base : "/tmp") + "/quorvel-test-" + name;
+    static ScratchFolder folder;
+    return folder.path + "/" + name;
 }
 
 void WriteFile(const std::string& path, const std::string& contents) {

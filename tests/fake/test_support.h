@@ -8,7 +8,8 @@ void ResetGlobe();
 // Frees every list record and zeroes the counters.
 void ClearLists();
 
-// A path in the temporary directory; each test uses names of its own, since
-// CTest runs tests in parallel processes.
+// A path in a folder of this process's own in the temporary directory:
+// CTest runs the cases of one fixture in parallel processes.  The folder
+// goes when the process ends.
 std::string ScratchPath(const std::string& name);
 void WriteFile(const std::string& path, const std::string& contents);
