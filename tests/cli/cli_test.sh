@@ -90,11 +90,14 @@ expect picture-exit 0 "$?"
 size=$(stat -c %s "$work/globe.bmp" 2>/dev/null || echo 0)
 expect picture-size 32454 "$size"  # 54-byte header + 120 x 90 x 3
 
-# A client area the globe fills is written straight from the globe bitmap;
-# a wider one puts the same rows between margins.  Rows of 61 pixels have a
-# padding byte.
-"$cli" --size 61x61 --time 2026-06-21T12:00:00Z -o "$work/exact.bmp" 'mark 10 10 label X' > /dev/null
-"$cli" --size 70x61 --time 2026-06-21T12:00:00Z -o "$work/wide.bmp" 'mark 10 10 label X' > /dev/null
+# Without the bars a globe fills a square client area, which is written
+# straight from the globe bitmap; a wider one puts the same rows between
+# margins.  Rows of 61 pixels have a padding byte.
+for size in 61x61 70x61; do
+  "$cli" --size $size --time 2026-06-21T12:00:00Z -o "$work/$size.bmp" \
+    'set menubar off' 'set titlebar off' 'mark 10 10 label X' > /dev/null
+done
+mv "$work/61x61.bmp" "$work/exact.bmp"; mv "$work/70x61.bmp" "$work/wide.bmp"
 expect exact-size 11278 "$(stat -c %s "$work/exact.bmp" 2>/dev/null || echo 0)"  # 54 + 61 x 184
 expect exact-rows "$(od -An -v -tx1 -w212 -j54 "$work/wide.bmp" | cut -c37-585)" \
   "$(od -An -v -tx1 -w184 -j54 "$work/exact.bmp" | cut -c1-549)"
