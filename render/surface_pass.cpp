@@ -17,9 +17,8 @@
 //   But the start only matters when n + 1 is a perfect square (see
 //   RootEntry); everywhere else the result is floor(sqrt(n)), which comes
 //   from a table or a floating-point root.  The ambiguous calls run
-//   LSQRT's own iteration from the
-//   start value LSQRT would have had, so the results, and the start value
-//   left behind, are exactly LSQRT's.
+//   LSQRT's own iteration from the start value LSQRT would have had, so
+//   the results, and the start value left behind, are exactly LSQRT's.
 // - Divisions by values fixed for the pass (RR, R32) become multiplications
 //   by an exact reciprocal, LIGHTCOS / 4 is one division, and what belongs
 //   to a row is worked out once per row.  (The longitude's division by the
@@ -150,6 +149,14 @@ inline int32_t RootFrom(uint16_t entry, int32_t n, int32_t& start) {
 // integer.
 inline int32_t FloorRoot(int32_t n) { return static_cast<int32_t>(std::sqrt(static_cast<double>(n))); }
 
+// Whether LSQRT(n) leaves a start value that does not depend on the one it
+// found: n > 8 and n + 1 not a perfect square.
+bool FixesStart(int32_t n) {
+    if (n <= 8) return false;
+    const int32_t root = FloorRoot(n + 1);
+    return root * root != n + 1;
+}
+
 // LSQRT(1024 RR - p^2) for |p| = 0..kAxisEntries - 1, the distance from the
 // polar axis in a tilted view.  |p| can pass R32 (at most 16368) a little,
 // the tabulated sine and cosine being rounded; from there on n <= 0, so any
@@ -188,11 +195,7 @@ inline int32_t ZRoot(int32_t k, int32_t& start) {
 }
 
 // Whether ZRoot(k) leaves a start value of its own, whatever it found.
-inline bool ZFixesStart(int32_t k) {
-    if (k <= 0) return false;
-    const int32_t root = FloorRoot(k * 1024);
-    return (root + 1) * (root + 1) != k * 1024 + 1;
-}
+inline bool ZFixesStart(int32_t k) { return k > 0 && FixesStart(k * 1024); }
 
 inline int32_t AxisRoot(int32_t p, int32_t axis2, int32_t& start) {
     const int32_t absP = p < 0 ? -p : p;
@@ -644,14 +647,6 @@ Sharing sharing;
 
 int sharingThreads = 0;  // 0: one per core
 int32_t sharingChunkRows = 16;
-
-// Whether LSQRT(n) leaves a start value that does not depend on the one it
-// found: n > 8 and n + 1 not a perfect square.
-bool FixesStart(int32_t n) {
-    if (n <= 8) return false;
-    const int32_t root = FloorRoot(n + 1);
-    return root * root != n + 1;
-}
 
 // LSQRT's start value after row y, had it been `before` when the row
 // began; *fixed tells whether the row's own calls settled it, so that
