@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <random>
 #include <string>
 
@@ -87,4 +89,11 @@ void WriteFile(const std::string& path, const std::string& contents) {
     if (!file) return;
     fwrite(contents.data(), 1, contents.size(), file);
     fclose(file);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
 }

@@ -13,3 +13,5 @@ void ClearLists();
 // goes when the process ends.
 std::string ScratchPath(const std::string& name);
 void WriteFile(const std::string& path, const std::string& contents);
+// The whole file, or an empty text when it cannot be read.
+std::string ReadFile(const std::string& path);

@@ -144,12 +144,7 @@ TEST_F(RenderPass, DayAndNightImagesLoadTogetherAndReportInOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetGlobe();
-        ForgetLoadedImages();
-        InitialPassState(state);
-        GlobeSettings.clientWidth = GlobeSettings.clientHeight = 101;
-        GlobeSettings.menuBar = GlobeSettings.titleBar = 0;
-        GlobeSettings.sunlight = 0;
+        SetUp();
         GlobeSettings.dayImageDefault = !c.dayFile;
         GlobeSettings.dayImageFile = c.dayFile;
         GlobeSettings.dayImagePath.Set(missing);

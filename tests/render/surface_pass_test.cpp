@@ -19,6 +19,7 @@
 #include "geo/sun.h"
 #include "geo/trig.h"
 #include "platform/surface.h"
+#include "render/bitmaps.h"
 #include "render/image_lookup.h"
 #include "render/landmap.h"
 #include "render/render_state.h"
@@ -129,11 +130,7 @@ protected:
 
     // Whatever an earlier test left in the renderer's bitmaps goes.
     static void ReleaseBitmaps() {
-        DeleteGlobeSurface(&Bitmaps.globe);
-        DeleteSpriteContext(&Bitmaps.sprite);
-        DeleteSpriteBitmap(&Bitmaps.sprite);
-        DeleteImageSurface(&Bitmaps.day);
-        DeleteImageSurface(&Bitmaps.night);
+        BitmapCleanup(true);
         Bitmaps = RenderBitmaps{};
     }
 

@@ -19,6 +19,7 @@
 #include "platform/builtin_images.h"
 #include "platform/image_decode.h"
 #include "platform/surface.h"
+#include "render/bitmaps.h"
 #include "render/images.h"
 #include "render/render_state.h"
 #include "render/surface_pass.h"
@@ -67,11 +68,7 @@ protected:
     }
 
     static void Release() {
-        DeleteGlobeSurface(&Bitmaps.globe);
-        DeleteSpriteContext(&Bitmaps.sprite);
-        DeleteSpriteBitmap(&Bitmaps.sprite);
-        DeleteImageSurface(&Bitmaps.day);
-        DeleteImageSurface(&Bitmaps.night);
+        BitmapCleanup(true);
         Bitmaps = RenderBitmaps{};
     }
 

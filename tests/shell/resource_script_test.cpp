@@ -9,7 +9,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -21,16 +20,10 @@
 #include "core/palette.h"
 #include "core/values.h"
 #include "shell/menu_state.h"
+#include "tests/fake/test_support.h"
 
 namespace {
 const std::string kResources = std::string(QV_SOURCE_DIR) + "/resources/";
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The script with its quoted .rc includes expanded in place.
 std::vector<std::string> ScriptLines(const std::string& name) {

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "core/settings.h"
 #include "platform/profile.h"
@@ -17,13 +15,6 @@ std::string Read(const std::string& path, const char* section, const char* key, 
     size_t length = ReadProfileValue(path.c_str(), section, key, buffer, size);
     EXPECT_EQ(length, std::string(buffer).size()) << key;
     return buffer;
-}
-
-std::string Contents(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 // A file in a folder that does not exist cannot be written on any system.
@@ -182,7 +173,7 @@ TEST_F(SettingsFileTest, ScreenSaverWritesNothingAndConfigurationItsOwnSection) 
     GlobeSettings.dayImagePath.Set("day.jpg");
     SaveSettingsKeys(globe);
     SaveFixedPointKey(globe, 1000, 2000);
-    std::string before = Contents(globe.path);
+    std::string before = ReadFile(globe.path);
 
     SettingsFile saver{globe.path, "Saver", true};
     GlobeSettings.viewLat = 0;
@@ -191,7 +182,7 @@ TEST_F(SettingsFileTest, ScreenSaverWritesNothingAndConfigurationItsOwnSection) 
     SaveFixedPointKey(saver, 0, 0);
     DeleteKey(saver, "Fixed");
     DeleteKey(saver, "Settings");
-    EXPECT_EQ(Contents(globe.path), before);
+    EXPECT_EQ(ReadFile(globe.path), before);
 
     SettingsFile config{globe.path, "Saver", false};
     SaveSettingsKeys(config);
@@ -234,9 +225,7 @@ TEST_F(SettingsFileTest, AFailedSaveIsReportedOnceNamingTheFile) {
     SaveFixedPointKey(other, 0, 0);
     EXPECT_EQ(TakeBoxes().size(), 1u);
 }
-}  // namespace
 
-namespace {
 TEST_F(SettingsFileTest, MenusFollowTheSettingsWithoutMovingTheSun) {
     ApplySettingsStrings("-20 100 +0 100001 000000001 111 001 000001 15 0 1234", "WHITE RED YELLOW BLACK");
     ApplySettingsToMenus(true);
