@@ -124,6 +124,13 @@ void WritePng(PictureFile& out, const ClientRows& rows) {
 }
 }  // namespace
 
+namespace {
+bool CannotWrite(const std::string& path, int error) {
+    fprintf(stderr, "quorvel-cli: cannot write %s: %s\n", path.c_str(), strerror(error));
+    return false;
+}
+}  // namespace
+
 bool IsPictureName(const std::string& path) { return EndsWith(path, ".png") || EndsWith(path, ".bmp"); }
 
 bool WriteClientPicture(const std::string& path) {
@@ -136,12 +143,12 @@ bool WriteClientPicture(const std::string& path) {
     rows.ox = (rows.width - rows.diameter) / 2;
     rows.oy = (rows.height - rows.diameter) / 2;
     PictureFile out{fopen(path.c_str(), "wb"), 0};
-    if (!out.file) out.error = errno != 0 ? errno : EIO;
+    if (!out.file) return CannotWrite(path, errno != 0 ? errno : EIO);
     // Row by row through the usual few-kilobyte buffer, a picture costs
     // hundreds of system calls; a larger one makes them a few dozen.
-    std::unique_ptr<char[]> buffer(out.file ? new char[kWriteBuffer] : nullptr);
-    if (out.file) setvbuf(out.file, buffer.get(), _IOFBF, kWriteBuffer);
-    if (out.file) {
+    std::unique_ptr<char[]> buffer(new char[kWriteBuffer]);
+    setvbuf(out.file, buffer.get(), _IOFBF, kWriteBuffer);
+    {
         LockGuard guard(BitmapMutex);
         const GlobeSurface& globe = Bitmaps.globe;
         bool drawn = globe.bits && rows.diameter > 0 && rows.diameter == globe.size && rows.diameter <= rows.width &&
@@ -153,14 +160,8 @@ bool WriteClientPicture(const std::string& path) {
             WriteBmp(out, rows);
         }
     }
-    if (out.file) {
-        errno = 0;
-        if (fflush(out.file) != 0 && out.error == 0) out.error = errno != 0 ? errno : EIO;
-        if (fclose(out.file) != 0 && out.error == 0) out.error = errno != 0 ? errno : EIO;
-    }
-    if (out.error != 0) {
-        fprintf(stderr, "quorvel-cli: cannot write %s: %s\n", path.c_str(), strerror(out.error));
-        return false;
-    }
-    return true;
+    // The close flushes the buffer: a full disk may show only there.
+    errno = 0;
+    if (fclose(out.file) != 0 && out.error == 0) out.error = errno != 0 ? errno : EIO;
+    return out.error == 0 || CannotWrite(path, out.error);
 }

@@ -26,8 +26,7 @@ void RetirePoints(GraphicsPoint* first);
 void RetireMark(MarkRecord* mark);
 
 // Frees every record still waiting.  Only where no walk that could reach
-// them is in progress: the RenderThread calls it at the start of a pass,
-// before it looks at any list.
+// them is in progress: the last ListReadingScope calls it as it ends.
 void ReclaimRetiredRecords();
 
 // Chains of points and marks still waiting to be freed (under SettingsLock).

@@ -1,6 +1,5 @@
 // The commands that need no record of their own: REDRAW, MESSAGE, TEST,
 // WAIT, CLOSE/EXIT and MACRO.
-#include <cstdio>
 #include <cstring>
 
 #include "core/clock.h"

@@ -56,17 +56,6 @@ Relaxed<uint8_t>* LevelHaltFlag() {
     return &rexxHaltFlags[macroDepth - 1];
 }
 
-// Does what the halt exit would do at its next test, for an interpreter
-// that refused it: report the level's flag once and clear it.
-void RaiseHaltWithoutExit() {
-    if (!haltExitRefused || !rexx.setHalt) return;
-    Relaxed<uint8_t>* flag = LevelHaltFlag();
-    if (!flag || !*flag) return;
-    *flag = 0;
-    if (GlobeSettings.diag) ConsolePrintf("Raising Halt at level %d\n", static_cast<int>(macroDepth - 1));
-    rexx.setHalt(0, 0);
-}
-
 // What the halt exit's test and clear would do together, at the level that
 // runs now.  Called in signal context on the thread that runs the macro:
 // lock-free atomics only, no printing.
@@ -75,6 +64,14 @@ bool TakeLevelHalt() {
     if (!flag || !*flag) return false;
     *flag = 0;
     return true;
+}
+
+// Does what the halt exit would do at its next test, for an interpreter
+// that refused it: report the level's flag once and clear it.
+void RaiseHaltWithoutExit() {
+    if (!haltExitRefused || !rexx.setHalt || !TakeLevelHalt()) return;
+    if (GlobeSettings.diag) ConsolePrintf("Raising Halt at level %d\n", static_cast<int>(macroDepth - 1));
+    rexx.setHalt(0, 0);
 }
 
 // The interpreter looks a bare file name up along its own search path,

@@ -1,6 +1,5 @@
 // The day and night images: loading the built-in pictures or image files
 // into the 2048 x 1024 bitmaps, and keeping them current pass by pass.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -130,18 +129,18 @@ void DecodeAll(Decode* decodes, int count) {
     for (int i = 0; i < count; ++i) RunDecode(decodes, i);
 }
 
-}  // namespace
-
+// Fills an image bitmap: id 1 the built-in day image, 2 the night image,
+// 3 the file named by name.  False after its alert or console line.
 bool LoadImageBitmap(int id, ImageSurface* surface, const char* name) {
     std::vector<uint8_t> fileBytes;
-    Decode decode{nullptr, 0, surface->bits, false, std::string(), nullptr};
-    if (!EncodedImage(id, name, fileBytes, &decode.data, &decode.size)) return false;
-    DecodeAll(&decode, 1);
-    if (!decode.ok) ReportDecodeFailure(name, decode.reason);
-    return decode.ok;
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    if (!EncodedImage(id, name, fileBytes, &data, &size)) return false;
+    std::string reason;
+    if (DecodeIntoBitmap(data, size, surface->bits, &reason)) return true;
+    ReportDecodeFailure(name, reason);
+    return false;
 }
-
-namespace {
 
 void FallBack(ImageSlot& slot, uint8_t& classic, uint8_t& wantDefault, uint8_t& wantFile) {
     wantDefault = wantFile = 0;
@@ -209,7 +208,6 @@ bool QuietBuiltinNight(const PassInputs& in, Decode* decode) {
 
 void PrepareSurfaceImages(PassInputs& in, WorkFlags& work) {
     std::string dayWanted;
-    bool nightDone = false;
     if (NeedsLoad(daySlot, in.dayImageClassic, in.dayImageDefault, in.dayImageFile, GlobeSettings.dayImagePath,
                   &dayWanted)) {
         const int64_t started = MonotonicMs();
@@ -233,10 +231,9 @@ void PrepareSurfaceImages(PassInputs& in, WorkFlags& work) {
             if (!decodes[1].ok) ReportDecodeFailure(nightSlot.builtinName, decodes[1].reason);
             FinishLoad(nightSlot, decodes[1].ok, in.nightImageClassic, in.nightImageDefault, in.nightImageFile,
                        nightWanted, started, work);
-            nightDone = true;
+            return;
         }
     }
-    if (nightDone) return;
     std::string nightWanted;
     if (NeedsLoad(nightSlot, in.nightImageClassic, in.nightImageDefault, in.nightImageFile,
                   GlobeSettings.nightImagePath, &nightWanted)) {

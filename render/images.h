@@ -1,11 +1,5 @@
 #pragma once
 
-struct ImageSurface;
-
-// Fills an image bitmap: id 1 the built-in day image, 2 the night image,
-// 3 the file named by name.  False after its alert or console line.
-bool LoadImageBitmap(int id, ImageSurface* surface, const char* name);
-
 // Decodes both built-in images into their bitmaps, side by side, on the
 // RenderThread before its first pass; the first pass that wants them finds
 // them loaded.  alongside(), if given, runs meanwhile on the thread of the

@@ -191,8 +191,6 @@ void DrawPass(PassState& state) {
     int64_t pass;
     {
         LockGuard guard(SettingsLock);
-        // No walk of the lists is in progress between passes.
-        ReclaimRetiredRecords();
         ch = TakeSnapshot(state, in);
         pass = passesBegun.fetch_add(1) + 1;
     }

@@ -648,6 +648,15 @@ Sharing sharing;
 int sharingThreads = 0;  // 0: one per core
 int32_t sharingChunkRows = 16;
 
+// The LSQRT calls DrawDisc makes from pixel x = from to the middle of a
+// row, for the start value they leave.
+void ReplayLeftHalf(int32_t rest, int32_t from, int32_t pY, int32_t axis2, int32_t& start) {
+    for (int32_t x = from; x <= 0; ++x) {
+        const int32_t z32 = ZRoot(rest - x * x, start);
+        if (sharing.tilted) AxisRoot((pass.sL * z32 + pY) / 1000, axis2, start);
+    }
+}
+
 // LSQRT's start value after row y, had it been `before` when the row
 // began; *fixed tells whether the row's own calls settled it, so that
 // `before` did not matter.  The calls are the ones DrawRow makes, in order.
@@ -663,10 +672,7 @@ int32_t StartAfterRow(int32_t y, int32_t before, bool* fixed) {
         for (int32_t x = 0; x >= -low; --x) {
             if (!ZFixesStart(rest - x * x)) continue;
             int32_t start = 0;
-            for (int32_t at = x; at <= 0; ++at) {
-                const int32_t z32 = ZRoot(rest - at * at, start);
-                if (sharing.tilted) AxisRoot((pass.sL * z32 + pY) / 1000, axis2, start);
-            }
+            ReplayLeftHalf(rest, x, pY, axis2, start);
             *fixed = true;
             return start;
         }
@@ -679,12 +685,7 @@ int32_t StartAfterRow(int32_t y, int32_t before, bool* fixed) {
         *fixed = *fixed || ZFixesStart(rest);
         ZRoot(rest, start);
     }
-    if (sharing.needZ) {
-        for (int32_t x = -hw; x <= 0; ++x) {
-            const int32_t z32 = ZRoot(rest - x * x, start);
-            if (sharing.tilted) AxisRoot((pass.sL * z32 + pY) / 1000, axis2, start);
-        }
-    }
+    if (sharing.needZ) ReplayLeftHalf(rest, -hw, pY, axis2, start);
     return start;
 }
 

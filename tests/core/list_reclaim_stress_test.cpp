@@ -22,16 +22,12 @@ struct StressState {
 Event* walkerDone = NewAutoEvent();
 
 // One render pass as the RenderThread makes it: covered by a reading
-// scope, reclaim under the lock at the start, then walk every list without
-// it.  Between passes the commands free what they unlink at once.
+// scope, it walks every list without the lock.  Between passes the
+// commands free what they unlink at once.
 void WalkerBody(void* argument) {
     StressState& state = *static_cast<StressState*>(argument);
     while (!state.stop.load()) {
         ListReadingScope reading;
-        {
-            LockGuard guard(SettingsLock);
-            ReclaimRetiredRecords();
-        }
         int64_t sum = 0;
         for (MarkRecord* m = GlobeSettings.markList.load(std::memory_order_acquire); m; m = NextOf(m)) {
             sum += m->lat + m->lon + m->text[0];
