@@ -34,6 +34,26 @@ int32_t ItemFor(const ValueItem* table, int count, int32_t value) {
     }
     return 0;
 }
+
+// The menu items of the twilight and refresh groups and their values; the
+// menus both check them and run them.  ID_TWILIGHT_5 has no menu item; it
+// stays accepted for accelerators and scripts that post it.
+const ValueItem kTwilightItems[] = {
+    {0, ID_TWILIGHT_0},        {833, ID_TWILIGHT_IDEAL},      {5000, ID_TWILIGHT_5},
+    {6000, ID_TWILIGHT_CIVIL}, {12000, ID_TWILIGHT_NAUTICAL}, {18000, ID_TWILIGHT_ASTRONOMICAL}};
+const int kTwilightCount = sizeof kTwilightItems / sizeof kTwilightItems[0];
+const ValueItem kRefreshItems[] = {{15, 172},  {30, 173},   {60, 174},   {300, 175}, {600, 176},
+                                   {900, 177}, {1200, 178}, {1800, 179}, {3600, 180}};
+const int kRefreshCount = sizeof kRefreshItems / sizeof kRefreshItems[0];
+
+struct ViewItem {
+    int32_t item;
+    int32_t lat, lon;
+};
+const ViewItem kStandardViews[] = {
+    {ID_VIEW_NORTHPOLE, 90000, 0}, {ID_VIEW_SOUTHPOLE, -90000, 0}, {ID_VIEW_AMERICAS, 0, -90000},
+    {ID_VIEW_ASIA, 0, 90000},      {ID_VIEW_PACIFIC, 0, 180000},   {ID_VIEW_EUROPE, 0, 0},
+};
 }  // namespace
 
 void ResetMenuGroups() {
@@ -54,6 +74,41 @@ int32_t ColourMenuPosition(int32_t index) {
     // The order of the colour menus: white, black, red, dark red, green ...
     static const int32_t kPosition[16] = {2, 8, 6, 10, 4, 14, 12, 16, 15, 7, 5, 9, 3, 13, 11, 1};
     return (index >= 0 && index < 16) ? kPosition[index] : 0;
+}
+
+int32_t ColourForMenuPosition(int32_t k) {
+    for (int32_t index = 0; index < 16; ++index) {
+        if (ColourMenuPosition(index) == k) return index;
+    }
+    return -1;
+}
+
+bool TwilightForMenuItem(int id, int32_t* millidegrees) {
+    for (const ValueItem& entry : kTwilightItems) {
+        if (entry.item == id) {
+            *millidegrees = entry.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t RefreshForMenuItem(int id) {
+    for (const ValueItem& entry : kRefreshItems) {
+        if (entry.item == id) return entry.value;
+    }
+    return 0;
+}
+
+bool StandardViewForMenuItem(int id, int32_t* lat, int32_t* lon) {
+    for (const ViewItem& view : kStandardViews) {
+        if (view.item == id) {
+            *lat = view.lat;
+            *lon = view.lon;
+            return true;
+        }
+    }
+    return false;
 }
 
 void SetLandColor(int32_t index) {
@@ -77,16 +132,13 @@ void SetBackColor(int32_t index) {
 }
 
 void SetTwilight(int32_t millidegrees) {
-    static const ValueItem kItems[] = {{0, 361}, {833, 362}, {5000, 365}, {6000, 366}, {12000, 372}, {18000, 378}};
     GlobeSettings.twilight = millidegrees;
-    MoveGroupMark(GROUP_TWILIGHT, ItemFor(kItems, 6, millidegrees));
+    MoveGroupMark(GROUP_TWILIGHT, ItemFor(kTwilightItems, kTwilightCount, millidegrees));
 }
 
 void SetRefresh(int32_t seconds) {
-    static const ValueItem kItems[] = {{15, 172},  {30, 173},  {60, 174},   {300, 175},  {600, 176},
-                                       {900, 177}, {1200, 178}, {1800, 179}, {3600, 180}};
     GlobeSettings.refresh = seconds;
-    MoveGroupMark(GROUP_REFRESH, seconds <= 1 ? 171 : ItemFor(kItems, 9, seconds));
+    MoveGroupMark(GROUP_REFRESH, seconds <= 1 ? ID_REFRESH_FIRST : ItemFor(kRefreshItems, kRefreshCount, seconds));
     if (GlobeSettings.refresh <= 0) GlobeSettings.refresh = 1;
     ScheduleRefresh();
 }
@@ -106,11 +158,8 @@ void SetView(int32_t lat, int32_t lon) {
         RequestRedraw();
     }
     int32_t item = 0;
-    if (lon == 0) {
-        item = lat == 0 ? 209 : (lat == 90000 ? 204 : (lat == -90000 ? 205 : 0));
-    }
-    if (item == 0 && lat == 0) {
-        item = lon == -90000 ? 206 : (lon == 90000 ? 207 : (lon == 180000 ? 208 : 0));
+    for (const ViewItem& view : kStandardViews) {
+        if (view.lat == lat && view.lon == lon) item = view.item;
     }
     MoveGroupMark(GROUP_STANDARD_VIEW, item);
     PostToMainWindow(UM_VIEWCHANGED, 0, 0);

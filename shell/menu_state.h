@@ -26,6 +26,14 @@ void EnableMenuCommand(int id, bool on);
 
 // The position of a Palette index in the colour menus; 0 for none.
 int32_t ColourMenuPosition(int32_t index);
+// The colour menus: item id = base + k.  The Palette index of k (1 to 16);
+// -1 when k is outside the menu.
+int32_t ColourForMenuPosition(int32_t k);
+// The values of the twilight, refresh and standard-view items: false (or
+// 0 seconds) for other ids.
+bool TwilightForMenuItem(int id, int32_t* millidegrees);
+int32_t RefreshForMenuItem(int id);
+bool StandardViewForMenuItem(int id, int32_t* lat, int32_t* lon);
 
 void SetLandColor(int32_t index);
 void SetWaterColor(int32_t index);

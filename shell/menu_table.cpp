@@ -24,26 +24,6 @@ const StringItem kStringItems[] = {
     {ID_NIGHT_BLACK, "set nightimage black"},
 };
 
-struct ViewItem {
-    int id;
-    int32_t lat, lon;
-};
-// The standard views, absolute positions.
-const ViewItem kStandardViews[] = {
-    {ID_VIEW_NORTHPOLE, 90000, 0}, {ID_VIEW_SOUTHPOLE, -90000, 0}, {ID_VIEW_AMERICAS, 0, -90000},
-    {ID_VIEW_ASIA, 0, 90000},      {ID_VIEW_PACIFIC, 0, 180000},   {ID_VIEW_EUROPE, 0, 0},
-};
-
-struct TwilightItem {
-    int id;
-    int32_t millidegrees;
-};
-// 365 has no menu item; it stays accepted for accelerators and scripts
-// that post it.
-const TwilightItem kTwilights[] = {
-    {ID_TWILIGHT_0, 0},        {ID_TWILIGHT_IDEAL, 833},      {ID_TWILIGHT_5, 5000},
-    {ID_TWILIGHT_CIVIL, 6000}, {ID_TWILIGHT_NAUTICAL, 12000}, {ID_TWILIGHT_ASTRONOMICAL, 18000}};
-
 // Choosing the spacing that is already shown turns that grid off, so one
 // item both shows and hides its lines.
 void ToggleGridSpacing(bool latitude, int32_t degrees) {
@@ -65,21 +45,32 @@ void RunAll(const char* const* commands, int count) {
 }
 
 bool RunViewCommand(int id) {
-    for (const ViewItem& view : kStandardViews) {
-        if (view.id == id) {
-            SetView(view.lat, view.lon);
-            return true;
-        }
-    }
     int32_t lat = GlobeSettings.viewLat, lon = GlobeSettings.viewLon;
+    if (StandardViewForMenuItem(id, &lat, &lon)) {
+        SetView(lat, lon);
+        return true;
+    }
     switch (id) {
-    case ID_SNAP_EQUATOR: SetView(0, lon); return true;
-    case ID_SNAP_GREENWICH: SetView(lat, 0); return true;
-    case ID_ROTATE_WEST: SetView(lat, lon - 30000); return true;
-    case ID_ROTATE_EAST: SetView(lat, lon + 30000); return true;
-    case ID_TILT_NORTH: SetView(lat + 15000, lon); return true;
-    case ID_TILT_SOUTH: SetView(lat - 15000, lon); return true;
-    default: return false;
+    case ID_SNAP_EQUATOR:
+        SetView(0, lon);
+        return true;
+    case ID_SNAP_GREENWICH:
+        SetView(lat, 0);
+        return true;
+    case ID_ROTATE_WEST:
+        SetView(lat, lon - 30000);
+        return true;
+    case ID_ROTATE_EAST:
+        SetView(lat, lon + 30000);
+        return true;
+    case ID_TILT_NORTH:
+        SetView(lat + 15000, lon);
+        return true;
+    case ID_TILT_SOUTH:
+        SetView(lat - 15000, lon);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -129,16 +120,6 @@ bool RunColourCommand(int id) {
 }
 }  // namespace
 
-int32_t ColourForMenuPosition(int32_t k) {
-    static const int32_t kPalette[17] = {-1, 15, 0, 12, 4, 10, 2, 9, 1, 11, 3, 14, 6, 13, 5, 8, 7};
-    return (k >= 1 && k <= 16) ? kPalette[k] : -1;
-}
-
-int32_t RefreshForMenuItem(int id) {
-    static const int32_t kSeconds[10] = {0, 15, 30, 60, 300, 600, 900, 1200, 1800, 3600};
-    return (id >= ID_REFRESH_FIRST && id <= ID_REFRESH_LAST) ? kSeconds[id - ID_REFRESH_FIRST] : 0;
-}
-
 bool RunSettingMenuCommand(int id) {
     for (const StringItem& item : kStringItems) {
         if (item.id == id) {
@@ -147,12 +128,11 @@ bool RunSettingMenuCommand(int id) {
             return true;
         }
     }
-    for (const TwilightItem& item : kTwilights) {
-        if (item.id == id) {
-            SetTwilight(item.millidegrees);
-            RequestRedraw();
-            return true;
-        }
+    int32_t twilight;
+    if (TwilightForMenuItem(id, &twilight)) {
+        SetTwilight(twilight);
+        RequestRedraw();
+        return true;
     }
     if (id >= ID_REFRESH_FIRST && id <= ID_REFRESH_LAST) {
         SetRefresh(RefreshForMenuItem(id));
@@ -160,7 +140,9 @@ bool RunSettingMenuCommand(int id) {
     }
     if (RunViewCommand(id) || RunGridCommand(id) || RunColourCommand(id)) return true;
     switch (id) {
-    case ID_CROSSHAIR: ExecuteCommand("set crosshair invert"); return true;
+    case ID_CROSSHAIR:
+        ExecuteCommand("set crosshair invert");
+        return true;
     case ID_FOCUSRIGHT:
         GlobeSettings.focusRight = GlobeSettings.focusRight ? 0 : 1;
         CheckMenuCommand(ID_FOCUSRIGHT, GlobeSettings.focusRight != 0);
@@ -171,6 +153,7 @@ bool RunSettingMenuCommand(int id) {
         if (GlobeSettings.spin) SetView(GlobeSettings.viewLat, GlobeSettings.viewLon);
         RequestRedraw();
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
