@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "core/builtin_zones.h"
 #include "core/clock.h"
 #include "core/interpreter.h"
 #include "core/messages.h"
@@ -104,6 +103,13 @@ void QueueStartupMacro() {
     MessageBoxA(hMain, text, "Quorvel start-up macro", MB_ICONEXCLAMATION);
 }
 
+// The built-in clock zones: "zoneq " and each line of the string table,
+// up to the first id without one.
+void DefineZonesFromStrings() {
+    char line[6 + 194] = "zoneq ";
+    for (UINT id = IDS_ZONE_FIRST; LoadStringA(hInst, id, line + 6, 194) > 0; ++id) ExecuteCommand(line);
+}
+
 void OnStartup(HWND hwnd) {
     SetMenuBar(GlobeSettings.menuBar != 0);
     SetTitleBar(GlobeSettings.titleBar != 0);
@@ -123,7 +129,7 @@ void OnStartup(HWND hwnd) {
     SetActiveWindow(hwnd);
     SetForegroundWindow(hwnd);
     RequestRedraw();
-    DefineBuiltinZones();
+    DefineZonesFromStrings();
 
     QueueStartupMacro();
     if (!previewMode && CommandBuffer[0] != '\0') {

@@ -36,9 +36,13 @@ case_startup_settings() {
     grep -aq '^Settings=-33.5 151.25 +0 011010 001001110 010 010 010000 300 12 0'$'\r''$' "$1/Quorvel.ini" &&
         grep -aq '^Colours=WHITE YELLOW GREEN DARKBLUE'$'\r''$' "$1/Quorvel.ini" ||
         fail "settings file: $(tr -d '\r' <"$1/Quorvel.ini")" || return 1
-    macro_file "$1" get.qvm "q viewlat viewlon sunlight refresh twilight gridcolour backcolour" "close"
+    # Start-up has defined the built-in zones from the string table.
+    macro_file "$1" get.qvm "q viewlat viewlon sunlight refresh twilight gridcolour backcolour" \
+        "set errorbox off" "zone UK GMT Standard Time" "close"
     viewer_run "$1" MACRO get.qvm; rc=$?
     [ $rc -eq 0 ] || fail "exit status $rc after the second close" || return 1
+    grep -aq "Zone already defined in 'zone UK GMT Standard Time'" "$1/out.txt" ||
+        fail "built-in zones: $(tr -d '\r' <"$1/out.txt")" || return 1
     local got
     got=$(query_lines "$1/out.txt" | tr '\n' ' ')
     [ "$got" = "VIEWLAT -33.5 VIEWLON 151.25 SUNLIGHT OFF REFRESH 300 TWILIGHT 12 GRIDCOLOUR YELLOW BACKCOLOUR WHITE " ] ||
