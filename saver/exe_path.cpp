@@ -4,8 +4,12 @@
 
 #include "saver/registry_seam.h"
 
-const char* const kViewerKey = "Software\\Quorvel\\Quorvel";
-const char* const kViewerValue = "exePath";
+namespace {
+// Where the installed viewer is: the text value "exePath" under
+// HKEY_LOCAL_MACHINE\Software\Quorvel\Quorvel.
+const char kViewerKey[] = "Software\\Quorvel\\Quorvel";
+const char kViewerValue[] = "exePath";
+}  // namespace
 
 bool ReadViewerPath(char* path) {
     path[0] = 0;

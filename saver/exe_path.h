@@ -1,11 +1,6 @@
 #pragma once
 #include <cstddef>
 
-// Where the installed viewer is: the text value "exePath" under
-// HKEY_LOCAL_MACHINE\Software\Quorvel\Quorvel.
-extern const char* const kViewerKey;
-extern const char* const kViewerValue;
-
 // The path buffer of the launcher: 256 bytes, terminated.
 const size_t kViewerPathSize = 256;
 

@@ -7,7 +7,6 @@
 
 // Access rights and value type, as the Windows registry numbers them.
 const uint32_t kKeyQueryValue = 0x0001;
-const uint32_t kKeyAllAccess = 0xF003F;
 const uint32_t kRegSz = 1;
 
 // Opens subkey of HKEY_LOCAL_MACHINE with the given access; key is an

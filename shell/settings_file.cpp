@@ -143,11 +143,21 @@ void ApplySettingsToMenus(bool calcShown) {
         int id;
         bool on;
     } marks[] = {
-        {310, s.sunlight != 0},          {320, s.shading != 0},           {216, s.spin != 0},
-        {331, s.dayImageClassic != 0},   {332, s.dayImageDefault != 0},   {333, s.dayImageFile != 0},
-        {341, s.nightImageClassic != 0}, {342, s.nightImageDefault != 0}, {343, s.nightImageFile != 0},
-        {345, s.nightImageHalfDay != 0}, {346, s.nightImageDarkDay != 0}, {347, s.nightImageBlack != 0},
-        {215, s.focusRight != 0},        {121, calcShown},                {122, s.crosshair != 0},
+        {ID_SUNLIGHT, s.sunlight != 0},
+        {ID_SHADING, s.shading != 0},
+        {ID_SPIN, s.spin != 0},
+        {ID_DAY_CLASSIC, s.dayImageClassic != 0},
+        {ID_DAY_DEFAULT, s.dayImageDefault != 0},
+        {ID_DAY_FILE, s.dayImageFile != 0},
+        {ID_NIGHT_CLASSIC, s.nightImageClassic != 0},
+        {ID_NIGHT_DEFAULT, s.nightImageDefault != 0},
+        {ID_NIGHT_FILE, s.nightImageFile != 0},
+        {ID_NIGHT_HALFDAY, s.nightImageHalfDay != 0},
+        {ID_NIGHT_DARKDAY, s.nightImageDarkDay != 0},
+        {ID_NIGHT_BLACK, s.nightImageBlack != 0},
+        {ID_FOCUSRIGHT, s.focusRight != 0},
+        {ID_CALCULATOR, calcShown},
+        {ID_CROSSHAIR, s.crosshair != 0},
     };
     for (const auto& m : marks) CheckMenuCommand(m.id, m.on);
 
@@ -167,9 +177,9 @@ void ApplySettingsToMenus(bool calcShown) {
         int id;
         bool on;
     } grid[] = {
-        {221, s.gridLon10 != 0}, {222, s.gridLon15 != 0}, {223, s.gridLon30 != 0},
-        {224, s.gridLat10 != 0}, {225, s.gridLat15 != 0}, {226, s.gridLat30 != 0},
-        {227, s.gridLat90 != 0}, {228, s.gridPolar != 0}, {229, s.gridTropic != 0},
+        {ID_GRIDLON_10, s.gridLon10 != 0},   {ID_GRIDLON_15, s.gridLon15 != 0}, {ID_GRIDLON_30, s.gridLon30 != 0},
+        {ID_GRIDLAT_10, s.gridLat10 != 0},   {ID_GRIDLAT_15, s.gridLat15 != 0}, {ID_GRIDLAT_30, s.gridLat30 != 0},
+        {ID_GRID_EQUATOR, s.gridLat90 != 0}, {ID_GRID_POLAR, s.gridPolar != 0}, {ID_GRID_TROPIC, s.gridTropic != 0},
     };
     for (const auto& m : grid) CheckMenuCommand(m.id, m.on);
 }

@@ -17,14 +17,9 @@ import math
 import os
 import re
 import struct
-import sys
 import zlib
 
-MAP_WIDTH = 1800
-MAP_HEIGHT = 900
-MAP_ROW_BITS = 1824  # each packed row is padded to 228 bytes
-LONG_RUN = 250
-END_BYTE = 255
+from pack_landmap import HEIGHT as MAP_HEIGHT, ROW_BYTES, WIDTH as MAP_WIDTH, unpack
 
 ICON_SIZES = (16, 24, 32, 48, 64)
 PNG_SIZE = 256
@@ -54,21 +49,9 @@ def read_landmap(path):
         text = f.read()
     body = text[text.index("LandMapPacked[] = {"):]
     body = body[:body.index("};")]
-    packed = bytes(int(h, 16) for h in re.findall(r"0x([0-9a-fA-F]{2})", body))
-    width, height, planes, _ = struct.unpack_from("<4i", packed, 0)
-    if (width, height, planes) != (MAP_WIDTH, MAP_HEIGHT, 1):
-        sys.exit("gen_cursor_icon: %s does not hold the expected land map" % path)
-    bits = bytearray()
-    value = 0
-    for n in packed[16:]:
-        if n == END_BYTE:
-            break
-        bits += bytes([value]) * n
-        if n != LONG_RUN:
-            value = 1 - value
-    if len(bits) != MAP_ROW_BITS * MAP_HEIGHT:
-        sys.exit("gen_cursor_icon: the land map does not unpack to its size")
-    rows = [bits[r * MAP_ROW_BITS:r * MAP_ROW_BITS + MAP_WIDTH] for r in range(MAP_HEIGHT)]
+    plane = unpack(bytes(int(h, 16) for h in re.findall(r"0x([0-9a-fA-F]{2})", body)))
+    rows = [bytes((plane[r * ROW_BYTES + c // 8] >> (7 - c % 8)) & 1 for c in range(MAP_WIDTH))
+            for r in range(MAP_HEIGHT)]
     rows.reverse()  # the packed map starts with the southern row
     return rows
 

@@ -293,8 +293,8 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         return PaintGlobe(hwnd);
     case WM_CLOSE:
         // The cross-hair cursor stays: the mouse code may still set it
-        // while the window is being destroyed.
-        SavePosition();
+        // while the window is being destroyed.  The settings include the
+        // position.
         SaveSettings();
         break;
     case WM_TIMECHANGE:

@@ -17,6 +17,7 @@
 #include "macro/command_thread.h"
 #include "platform/console.h"
 #include "resources/resource_ids.h"
+#include "resources/version.h"
 #include "shell/command_handoff.h"
 #include "shell/macro_line.h"
 #include "shell/menu_state.h"
@@ -24,13 +25,8 @@
 #include "shell/settings_file.h"
 #include "shell/win32/viewer.h"
 
-#ifndef QV_HOME_PAGE
-#define QV_HOME_PAGE "https://quorvel.org/"
-#endif
-
 namespace {
-const char kProgram[] = "Quorvel";
-const char kVersion[] = "3.31";
+const char kProgram[] = QV_PRODUCT_NAME;
 const char kConfirmation[] = "Quorvel confirmation";
 const char kMacroCaption[] = "Quorvel macro";
 const size_t kTitleLimit = 256;
@@ -198,9 +194,11 @@ void MacroFileDialog(bool startup) {
 
 void OpenWebsite() {
     // Show command 0, as for any document the shell opens.
-    HINSTANCE result = ShellExecuteA(hMain, "open", QV_HOME_PAGE, "", nullptr, 0);
+    HINSTANCE result = ShellExecuteA(hMain, "open", kHomePage, "", nullptr, 0);
     if (reinterpret_cast<INT_PTR>(result) <= 32) {
-        MessageBoxA(hMain, "Sorry, the web page could not be opened:\n" QV_HOME_PAGE, kProgram, MB_ICONEXCLAMATION);
+        char text[300];
+        snprintf(text, sizeof text, "Sorry, the web page could not be opened:\n%s", kHomePage);
+        MessageBoxA(hMain, text, kProgram, MB_ICONEXCLAMATION);
     }
 }
 
@@ -254,8 +252,11 @@ void ShowHelpBox(int id) {
     char title[kTitleLimit + 1] = "?";
     char text[kHelpTextLimit + 1] = "?";
     char loaded[kHelpTextLimit + 1];
-    if (LoadStringA(hInst, id, loaded, kTitleLimit + 1) > 0) snprintf(title, sizeof title, "%s", loaded);
-    if (id == ID_HELP_ABOUT) snprintf(title, sizeof title, "%s %s (%s)", kProgram, kVersion, BuildTag());
+    if (id == ID_HELP_ABOUT) {
+        snprintf(title, sizeof title, "%s %s (%s)", kProgram, QV_VERSION_TEXT, BuildTag());
+    } else if (LoadStringA(hInst, id, loaded, kTitleLimit + 1) > 0) {
+        snprintf(title, sizeof title, "%s", loaded);
+    }
     if (LoadStringA(hInst, id + 1, loaded, sizeof loaded) > 0) snprintf(text, sizeof text, "%s", loaded);
     MessageBoxA(hMain, text, title, MB_ICONINFORMATION);
 }

@@ -19,8 +19,6 @@ bool focusItemInserted;
 HWND hHover;
 bool hoverShown;
 
-bool OnUiThread() { return hMain && GetWindowThreadProcessId(hMain, nullptr) == GetCurrentThreadId(); }
-
 void TrackMouse() {
     TRACKMOUSEEVENT track = {};
     track.cbSize = sizeof track;
@@ -127,9 +125,9 @@ void MouseHoverAt(int x, int y) {
 }
 
 void ApplyHover(bool on) {
-    // Tracking belongs to the window's own thread; from the CommandThread
-    // (SET HOVER) the next move into the client area arms it.
-    if (OnUiThread()) TrackMouse();
+    // On the UI thread only: tracking belongs to the window's own thread, and
+    // the window seam posts a SET HOVER of the CommandThread here.
+    if (hMain) TrackMouse();
     if (!on) HideHover();
 }
 

@@ -1,13 +1,45 @@
 // WM_PAINT: the globe bitmap into the window, the margins in the
 // background colour.  The RenderThread writes the bitmap's pixels while
 // this copies them; the rows it redraws are invalidated again afterwards.
+#include <vector>
+
+#include "core/palette.h"
 #include "core/settings.h"
 #include "platform/console.h"
 #include "platform/sync.h"
 #include "render/bitmaps.h"
 #include "render/render_state.h"
 #include "shell/window_rules.h"
+#include "shell/window_shape.h"
 #include "shell/win32/viewer.h"
+
+namespace {
+// The circular window's copy of the globe: globe pixels that equal the
+// colour key are shown in a neighbouring colour, so that only the background
+// is transparent.  False when nothing was copied.
+bool PaintKeyedGlobe(HDC dc, const PaintPlan& plan) {
+    const GlobeSurface& globe = Bitmaps.globe;
+    int32_t width = plan.target.right - plan.target.left, height = plan.target.bottom - plan.target.top;
+    if (!globe.bits || width <= 0 || height <= 0) return false;
+    int32_t stride = ((24 * width + 31) / 32) * 4;
+    // Painting runs on the UI thread only; the buffer is kept for the next
+    // paint, which is usually of the same rows.
+    static std::vector<uint8_t> scratch;
+    scratch.resize(static_cast<size_t>(stride) * height);
+    GdiFlush();
+    CopyGlobeKeepingKey(globe.bits, globe.stride, globe.size, plan.sourceX, plan.sourceY, width, height, scratch.data(),
+                        stride);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    return SetDIBitsToDevice(dc, plan.target.left, plan.target.top, width, height, 0, 0, 0, height, scratch.data(),
+                             &info, DIB_RGB_COLORS) != 0;
+}
+}  // namespace
 
 LRESULT PaintGlobe(HWND hwnd) {
     // Held for the whole paint: the bitmap must not be deleted under it.
@@ -21,8 +53,8 @@ LRESULT PaintGlobe(HWND hwnd) {
                       static_cast<long>(r.top), static_cast<long>(r.bottom), static_cast<long>(clientWidth),
                       static_cast<long>(clientHeight));
     }
-    int32_t backIndex = GlobeSettings.circular ? 16 : GlobeSettings.backColor.Get();
-    if (backIndex < 0 || backIndex > 16) backIndex = 0;
+    int32_t backIndex = GlobeSettings.circular ? PALETTE_COLOUR_KEY : GlobeSettings.backColor.Get();
+    if (backIndex < 0 || backIndex >= PALETTE_SIZE) backIndex = 0;
     HBRUSH back = paletteBrush[backIndex];
 
     const GlobeSurface& globe = Bitmaps.globe;

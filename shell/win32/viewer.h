@@ -20,7 +20,6 @@ extern char exeDir[260];      // the program's folder, no trailing backslash
 extern int32_t screenWidth, screenHeight;
 extern RECT mainRect;         // normal rectangle from the Position value
 extern POINT calcPos, commandDialogPos;
-extern HPEN palettePen[17];
 extern HBRUSH paletteBrush[17];
 // The project's home page, set when building (QV_HOME_PAGE): the Rexx
 // notice and the Website command name it.
@@ -74,18 +73,12 @@ void ResetSettingsToDefaults();
 void ApplySettingsToUi();
 
 // ---- window modes (window_modes.cpp) -----------------------------------------
-void SetThickFrame(bool on);
-void MakeSquare();
 void WindowCommand(int id);               // 111, 112, 114-117, 124, 125
 void BeforeSystemCommand(WPARAM command);  // WM_SYSCOMMAND side effects
-// The circular window's copy of the globe: globe pixels that equal the
-// colour key are shown in a neighbouring colour, so that only the background
-// is transparent.  False when nothing was copied.
-struct PaintPlan;
-bool PaintKeyedGlobe(HDC dc, const PaintPlan& plan);
 
 // ---- the window side of the shape setters (window_frame.cpp) ----------------
 // Called through the window seam by SetMenuBar, SetTitleBar and SetCircular.
+void SetThickFrame(bool on);
 void ApplyMenuBar(bool on);
 void ApplyTitleBar(bool on);
 void ApplyCircular(bool on);

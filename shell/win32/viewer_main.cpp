@@ -33,7 +33,7 @@ void ReadCommandLine(const char* tail) {
         if (word.openConsole) SetConsole(true);
         ConsolePrintf("%s", word.line.c_str());
     }
-    fullScreen = line.fullScreen || line.saverMode;
+    fullScreen = line.fullScreen;
     saverMode = line.saverMode;
     previewMode = line.previewMode;
     saverConfig = line.saverConfig;
@@ -72,7 +72,6 @@ bool RegisterMainClass() {
 void CreatePaletteObjects() {
     for (int i = 0; i < PALETTE_SIZE; ++i) {
         COLORREF colour = RGB(Palette[i].red, Palette[i].green, Palette[i].blue);
-        palettePen[i] = CreatePen(PS_SOLID, 1, colour);
         paletteBrush[i] = CreateSolidBrush(colour);
     }
 }
@@ -80,9 +79,7 @@ void CreatePaletteObjects() {
 void DeletePaletteObjects() {
     for (int i = 0; i < PALETTE_SIZE; ++i) {
         if (paletteBrush[i]) DeleteObject(paletteBrush[i]);
-        if (palettePen[i]) DeleteObject(palettePen[i]);
         paletteBrush[i] = nullptr;
-        palettePen[i] = nullptr;
     }
 }
 

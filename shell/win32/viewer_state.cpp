@@ -15,7 +15,6 @@ char exeDir[260];
 int32_t screenWidth, screenHeight;
 RECT mainRect;
 POINT calcPos, commandDialogPos;
-HPEN palettePen[17];
 HBRUSH paletteBrush[17];
 #ifndef QV_HOME_PAGE
 #define QV_HOME_PAGE "https://quorvel.org/"

@@ -7,14 +7,15 @@
 #include "resources/resource_ids.h"
 #include "shell/menu_state.h"
 #include "shell/win32/viewer.h"
+#include "shell/window_shape.h"
 
 namespace {
 // A style change takes effect, and the client area is recomputed, only
 // when the window is told its frame changed.
-void Reframe() {
+void Reframe(UINT moreFlags = 0) {
     RECT r;
     GetWindowRect(hMain, &r);
-    SetWindowPos(hMain, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_FRAMECHANGED);
+    SetWindowPos(hMain, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_FRAMECHANGED | moreFlags);
 }
 
 void ChangeStyle(LONG_PTR bits, bool on) {
@@ -22,6 +23,13 @@ void ChangeStyle(LONG_PTR bits, bool on) {
     SetWindowLongPtrA(hMain, GWL_STYLE, on ? (style | bits) : (style & ~bits));
 }
 }  // namespace
+
+void SetThickFrame(bool on) {
+    if (previewMode || !hMain) return;
+    ChangeStyle(WS_BORDER | WS_THICKFRAME, on);
+    GlobeSettings.thickFrame = on;
+    Reframe();
+}
 
 void ApplyMenuBar(bool on) {
     if (previewMode || !hMain) return;
@@ -43,11 +51,8 @@ void ApplyCircular(bool on) {
         ChangeStyle(WS_CAPTION | WS_THICKFRAME, false);
         SetMenu(hMain, nullptr);
         SetWindowLongPtrA(hMain, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
-        SetLayeredWindowAttributes(hMain, RGB(1, 3, 7), 255, LWA_COLORKEY);
-        RECT r;
-        GetWindowRect(hMain, &r);
-        SetWindowPos(hMain, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     SWP_SHOWWINDOW | SWP_FRAMECHANGED);
+        SetLayeredWindowAttributes(hMain, RGB(COLOUR_KEY_RED, COLOUR_KEY_GREEN, COLOUR_KEY_BLUE), 255, LWA_COLORKEY);
+        Reframe(SWP_SHOWWINDOW);
         // The bars are gone, and a right click always opens the popup menu.
         CheckMenuCommand(ID_TITLEBAR, false);
         CheckMenuCommand(ID_MENUBAR, false);
