@@ -23,16 +23,15 @@ view=$("$cli" 'q viewlat' 'q viewlon' 'q sunlight' | tr '\n' ' ')
 # Times come from bash's own clock, in microseconds: reading `date` forks a
 # process, which on a small virtual machine added 10 ms or more to every
 # measurement.
-ms() { echo $(($2 - $1)); }
 : > q.times; : > x.times; : > ratios
 for _ in $(seq "$n"); do
   s=$EPOCHREALTIME; s=${s/./}
   "$cli" --size 1023x1023 --time 2026-06-21T12:00:00Z -o q.bmp > /dev/null
-  e=$EPOCHREALTIME; e=${e/./}; q=$(ms "$s" "$e")
+  e=$EPOCHREALTIME; e=${e/./}; q=$((e - s))
   s=$EPOCHREALTIME; s=${s/./}
   xplanet -config "$conf" -projection orthographic -geometry 1023x1023 -num_times 1 \
     -latitude 15 -longitude 0 -date 20260621.120000 -output x.bmp
-  e=$EPOCHREALTIME; e=${e/./}; x=$(ms "$s" "$e")
+  e=$EPOCHREALTIME; e=${e/./}; x=$((e - s))
   echo "$q" >> q.times; echo "$x" >> x.times
   echo "scale=3; $x / $q" | bc >> ratios
 done

@@ -105,13 +105,13 @@ expect exact-rows "$(od -An -v -tx1 -w212 -j54 "$work/wide.bmp" | cut -c37-585)"
 # The picture is written whole or the status says why not.
 "$cli" --size 120x90 -o "$work/globe.png" > /dev/null
 expect png-exit 0 "$?"
-[[ $(head -c 8 "$work/globe.png" | od -An -tx1 | tr -d ' ') == 89504e470d0a1a0a ]] || expect png-signature png other
+[[ $(head -c 8 "$work/globe.png" | od -An -tx1 | tr -d ' ') == 89504e470d0a1a0a ]] || fail "png-signature: not a PNG file"
 ln -s /dev/full "$work/full.png"
 ln -s /dev/full "$work/full.bmp"
 for name in full.png full.bmp missing/globe.png; do
   err=$("$cli" --size 120x90 -o "$work/$name" 2>&1 > /dev/null)
   expect "status -o $name" 3 "$?"
-  [[ $err == *"$work/$name: "* ]] || expect "message -o $name" "a line naming the file and the reason" "$err"
+  [[ $err == *"$work/$name: "* ]] || fail "message -o $name: no line naming the file and the reason: $err"
 done
 err=$("$cli" 'q version' 2>&1 > /dev/full)
 expect stdout-full 3 "$?"
@@ -133,7 +133,7 @@ expect tiny-pixels "ff0000ff0000ff0000ff0000" \
 printf 'not a jpeg' > "$work/bad.jpg"
 "$cli" --size 60x60 -o "$work/fallback.bmp" "set dayimagefile $work/bad.jpg" 'set dayimage file' > /dev/null
 expect fallback-exit 1 "$?"
-[[ -s $work/fallback.bmp ]] || expect fallback-written "a picture" "none"
+[[ -s $work/fallback.bmp ]] || fail "fallback-written: no picture"
 
 # Text from a UTF-8 terminal reaches the program as Windows-1252 and comes
 # back as UTF-8; what Windows-1252 cannot hold becomes '?'.
@@ -157,7 +157,7 @@ expect degree-sign "rc 0" "$got"
 printf '; list\nmark 0 0 label caf\xe9\n' > "$work/label.qvm"
 "$cli" --size 200x200 --time 2026-06-21T12:00:00Z -o "$work/label-typed.bmp" 'set sunlight off' 'mark 0 0 label café' > /dev/null
 "$cli" --size 200x200 --time 2026-06-21T12:00:00Z -o "$work/label-macro.bmp" 'set sunlight off' "macro $work/label.qvm" > /dev/null
-cmp -s "$work/label-typed.bmp" "$work/label-macro.bmp" || expect label-cafe "the same picture" "different pictures"
+cmp -s "$work/label-typed.bmp" "$work/label-macro.bmp" || fail "label-cafe: different pictures"
 unset LC_ALL
 
 if ((failures)); then echo "$failures failed"; exit 1; fi

@@ -24,7 +24,7 @@ GRIDLAT 10
 DAYIMAGE CLASSIC
 NIGHTIMAGE CLASSIC
 DAYIMAGEFILE C:\\Images\\day.jpg" "$got"
-cmp -s "$work/Quorvel.ini" "$work/before.ini" || { echo "FAIL the settings file was written"; failures=$((failures + 1)); }
+cmp -s "$work/Quorvel.ini" "$work/before.ini" || fail "the settings file was written"
 
 got=$("$cli" --ini "$work/Quorvel.ini" --section saver 'q viewlat viewlon landcolor')
 expect saver-section "VIEWLAT -10
@@ -40,7 +40,7 @@ rc1=$?
   'set nightimage classic'
 rc2=$?
 expect picture-status "0 0" "$rc1 $rc2"
-cmp -s "$work/from-ini.png" "$work/from-commands.png" || { echo "FAIL the pictures differ"; failures=$((failures + 1)); }
+cmp -s "$work/from-ini.png" "$work/from-commands.png" || fail "the pictures differ"
 
 # Refused arguments: exit status 2 and a line that says why.
 for args in "--ini $work/missing.ini" "--ini" "--section Saver" "--ini $work/Quorvel.ini --section"; do
@@ -48,10 +48,10 @@ for args in "--ini $work/missing.ini" "--ini" "--section Saver" "--ini $work/Quo
   err=$("$cli" $args 2>&1 >/dev/null </dev/null)
   rc=$?
   expect "refused: $args" "2" "$rc"
-  [[ "$err" == quorvel-cli:* ]] || { echo "FAIL no reason given for: $args"; failures=$((failures + 1)); }
+  [[ "$err" == quorvel-cli:* ]] || fail "no reason given for: $args"
 done
 err=$("$cli" --ini "$work/missing.ini" 'q viewlat' 2>&1 >/dev/null)
-[[ "$err" == *missing.ini* ]] || { echo "FAIL the error does not name the file: $err"; failures=$((failures + 1)); }
+[[ "$err" == *missing.ini* ]] || fail "the error does not name the file: $err"
 
 if ((failures)); then
   echo "$failures failure(s)"

@@ -31,7 +31,11 @@ globe_pixel() {  # DX DY -> PX PY
     PY=$((CLIENT_H - 1 - (CLIENT_H - DIAMETER) / 2 - r + $2))
 }
 
-pixel_latlon() { python3 "$E2E_GLOBE" latlon "$CLIENT_W" "$CLIENT_H" "$DIAMETER" 30 20 "$1" "$2"; }
+# The latitude and longitude under client pixel (PX, PY), for the view the
+# cases start from unless another is given.
+pixel_latlon() {  # PX PY [VIEW_LAT VIEW_LON]
+    python3 "$E2E_GLOBE" latlon "$CLIENT_W" "$CLIENT_H" "$DIAMETER" "${3:-30}" "${4:-20}" "$1" "$2"
+}
 
 # |A - B| <= B * PERCENT / 100
 within() { python3 -c "import sys; a, b, p = map(float, sys.argv[1:]); sys.exit(abs(a - b) > abs(b) * p / 100)" "$@"; }
@@ -183,7 +187,7 @@ case_right_click_focus() {
     wt post "$E2E_HWND" 273 215 >/dev/null      # WM_COMMAND: focus on right click
     sleep 1
     globe_pixel -90 60
-    expect=$(python3 "$E2E_GLOBE" latlon "$CLIENT_W" "$CLIENT_H" "$DIAMETER" $VIEW_LAT $VIEW_LON $PX $PY)
+    expect=$(pixel_latlon $PX $PY $VIEW_LAT $VIEW_LON)
     click $((CLIENT_X + PX)) $((CLIENT_Y + PY)) 3
     sleep 3
     view_near "$1" $expect || return 1
@@ -193,8 +197,7 @@ case_right_click_focus() {
 # The last VIEWLAT/VIEWLON report is within half a degree of LAT LON; sets
 # VIEW_LAT and VIEW_LON.
 view_near() {  # DIR LAT LON
-    local line
-    line=$(wait_line "$1/out.txt" "^VIEWLAT" 5) || fail "no view reported" || return 1
+    wait_line "$1/out.txt" "^VIEWLAT" 5 >/dev/null || fail "no view reported" || return 1
     sleep 1.5
     VIEW_LAT=$(grep -a "^VIEWLAT" "$1/out.txt" | tail -1 | tr -d '\r' | cut -d' ' -f2)
     VIEW_LON=$(grep -a "^VIEWLON" "$1/out.txt" | tail -1 | tr -d '\r' | cut -d' ' -f2)

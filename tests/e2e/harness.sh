@@ -1,20 +1,24 @@
-# The end-to-end harness for Quorvel.exe under Wine, sourced by run.sh: an
-# Xvfb display of its own, a hermetic Wine prefix in the build tree with one
-# persistent wineserver, and helpers to start the viewer, drive it with the
-# mouse, read its windows and take screenshots.  Everything it starts is
-# stopped by process id when the run ends.
+# The end-to-end harness for Quorvel.exe under Wine, sourced by run.sh, the
+# screen-saver suite and the start-up benchmark: an Xvfb display of its own,
+# a hermetic Wine prefix in the build tree with one persistent wineserver,
+# and helpers to start the viewer, drive it with the mouse, read its windows
+# and take screenshots.  Everything it starts is stopped by process id when
+# the run ends.
 
 E2E_WINE=/usr/lib/wine/wine64
 E2E_WINESERVER=/usr/lib/wine/wineserver
 export TZ=UTC WINEDEBUG=-all WINEARCH=win64 LC_ALL=C
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
-e2e_start() {  # BUILD_DIR
+# NAME names the work folder and the prefix in the build tree; a suite that
+# may run beside another starts looking for a free display at its own
+# FIRST_DISPLAY.
+e2e_start() {  # BUILD_DIR [NAME [FIRST_DISPLAY]]
     E2E_BUILD=$(realpath "$1")
-    E2E_WORK=$E2E_BUILD/e2e-work
-    export WINEPREFIX=$E2E_BUILD/e2e-prefix
+    local name=${2:-e2e} n=${3:-90}
+    E2E_WORK=$E2E_BUILD/$name-work
+    export WINEPREFIX=$E2E_BUILD/$name-prefix
     rm -rf "$E2E_WORK" && mkdir -p "$E2E_WORK"
-    local n=90
     while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
     # The cases assume 1024x768; the start-up benchmark needs room for the
     # largest globe.
@@ -57,7 +61,7 @@ viewer_launch() {  # DIR ARGS...
 # output to out.txt there; E2E_HWND is its main window.
 viewer_start() {  # CASE_DIR ARGS...
     viewer_launch "$@"
-    read -r E2E_HWND WINDOW_LEFT WINDOW_TOP _ _ < <(wt wait Quorvel "" 60)
+    read -r E2E_HWND _ < <(wt wait Quorvel "" 60)
     [ -n "$E2E_HWND" ]
 }
 

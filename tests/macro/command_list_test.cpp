@@ -1,19 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/interpreter.h"
 #include "core/messages.h"
 #include "core/settings.h"
-#include "core/values.h"
-#include "core/words.h"
 #include "macro/command_list.h"
 #include "macro/macro_state.h"
 #include "macro/rexx_host.h"
-#include "platform/rexx_binding.h"
 #include "platform/sync.h"
 #include "tests/core/unusual_paths.h"
 #include "tests/fake/recorder.h"
@@ -221,39 +217,6 @@ TEST_F(CommandList, HugeListsAreRefusedWithAMessage) {
         EXPECT_EQ(TakeConsoleOutput(),
                   c.refused ? "=> Macro '" + path + "' is too large to run (more than 16 MiB)\n" : "");
         std::remove(path.c_str());
-    }
-}
-
-TEST_F(CommandList, RexxRunsTheFileMacroFound) {
-    // Names that hold a folder separator of another system, or a colon,
-    // are plain names in the working directory here: the interpreter must
-    // get a path to that file, not a bare name to search for.
-    if (!LoadRexx()) GTEST_SKIP() << "no Rexx interpreter could be bound";
-    std::string library = UpperCase(RexxInterpreterName());
-    const bool fixture = library.size() >= 8 && library.compare(library.size() - 8, 8, "REXX.DLL") == 0;
-    const std::string program = fixture ? "test\n" : "'test'\n";
-
-    // Other tests expect the working directory and a program without an interpreter.
-    struct Restore {
-        std::filesystem::path saved = std::filesystem::current_path();
-        ~Restore() {
-            std::error_code error;
-            std::filesystem::current_path(saved, error);
-            UnloadRexx();
-        }
-    } restore;
-    const std::string home = ScratchPath("rexx-names");
-    ASSERT_TRUE(MakeFolder(home));
-    std::filesystem::current_path(home);
-    MakeFolder("old.dir");  // where a Windows reading of the first name looks
-    for (const char* name : {"old.dir\\demo", "a:b.qvm"}) {
-        WriteFile(name, program);
-        if (!FileExists(name)) continue;  // no such file name on this system
-        SCOPED_TRACE(name);
-        GlobeSettings.test = 0;
-        EXPECT_EQ(Run(std::string("macro ") + name), 0);
-        EXPECT_EQ(GlobeSettings.test, 1);
-        EXPECT_EQ(TakeConsoleOutput(), "");
     }
 }
 

@@ -5,12 +5,9 @@
 # a halt should, and the next macro of the run is not halted by it.
 #   tests/macro/rexx_halt_test.sh path/to/quorvel-cli [rounds]
 set -u
-cli=$1
+. "$(dirname "$0")/../cli/lib.sh"
 rounds=${2:-5}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-failures=0
 declare -A statuses=()
 
 printf "say 'after ran'\n" > after.qvm
@@ -60,16 +57,16 @@ for ((round = 1; round <= rounds; round++)); do
     "$cli" --echo-rc "macro $macro" 'macro after.qvm' > "$out" 2>&1 &
     pid=$!
     if ! await "$out" looping; then
-      echo "FAIL $name: the macro never started"; cat "$out"
-      kill -KILL "$pid"; wait "$pid" 2>/dev/null; failures=$((failures + 1)); continue
+      fail "$name: the macro never started"; cat "$out"
+      kill -KILL "$pid"; wait "$pid" 2>/dev/null; continue
     fi
     # Anywhere in the loop, not just at its first turns.
     sleep "0.$((RANDOM % 3))$((RANDOM % 10))"
     kill -INT "$pid"
     for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     if kill -0 "$pid" 2>/dev/null; then
-      echo "FAIL $name: still running 10 s after Ctrl+C"; cat "$out"
-      kill -KILL "$pid"; wait "$pid" 2>/dev/null; failures=$((failures + 1)); continue
+      fail "$name: still running 10 s after Ctrl+C"; cat "$out"
+      kill -KILL "$pid"; wait "$pid" 2>/dev/null; continue
     fi
     wait "$pid"
     status=$?
@@ -88,8 +85,7 @@ for ((round = 1; round <= rounds; round++)); do
     fi
     [[ $status -eq $expected ]] || problems+=("exit status $status, not $expected")
     if ((${#problems[@]})); then
-      echo "FAIL $name (round $round): ${problems[*]}"; printf '%s\n' "$text"
-      failures=$((failures + 1))
+      fail "$name (round $round): ${problems[*]}"; printf '%s\n' "$text"
     fi
   done
 done

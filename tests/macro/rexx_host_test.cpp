@@ -5,17 +5,20 @@
 // behaviour does not.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "core/interpreter.h"
 #include "core/messages.h"
 #include "core/settings.h"
+#include "core/values.h"
 #include "core/words.h"
 #include "macro/macro_state.h"
 #include "macro/rexx_host.h"
 #include "platform/rexx_binding.h"
 #include "platform/sync.h"
+#include "tests/core/unusual_paths.h"
 #include "tests/fake/recorder.h"
 #include "tests/fake/test_support.h"
 
@@ -331,5 +334,31 @@ TEST(RexxHandlers, HaltExitReportsAndClearsOnlyItsOwnLevel) {
     EXPECT_EQ(HaltExitHandler(RXSIO, RXHLTTST, &parameter), RXEXIT_RAISE_ERROR);
     macroDepth = 0;
     SetHaltState(0);
+}
+
+TEST_F(RexxHost, RunsTheFileMacroFound) {
+    // Names that hold a folder separator of another system, or a colon,
+    // are plain names in the working directory here: the interpreter must
+    // get a path to that file, not a bare name to search for.
+    struct Restore {  // other tests expect the working directory
+        std::filesystem::path saved = std::filesystem::current_path();
+        ~Restore() {
+            std::error_code error;
+            std::filesystem::current_path(saved, error);
+        }
+    } restore;
+    const std::string home = ScratchPath("rexx-names");
+    ASSERT_TRUE(MakeFolder(home));
+    std::filesystem::current_path(home);
+    MakeFolder("old.dir");  // where a Windows reading of the first name looks
+    for (const char* name : {"old.dir\\demo", "a:b.qvm"}) {
+        WriteFile(name, fixture ? "test\n" : "'test'\n");
+        if (!FileExists(name)) continue;  // no such file name on this system
+        SCOPED_TRACE(name);
+        GlobeSettings.test = 0;
+        EXPECT_EQ(ExecuteCommand((std::string("macro ") + name).c_str()), 0);
+        EXPECT_EQ(GlobeSettings.test, 1);
+        EXPECT_EQ(TakeConsoleOutput(), "");
+    }
 }
 }  // namespace

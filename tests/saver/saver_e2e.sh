@@ -20,32 +20,11 @@ for f in "$saver" "$standin" "$host"; do
     [ -f "$f" ] || { echo "missing $f" >&2; exit 1; }
 done
 
-WINE=/usr/lib/wine/wine64
-WINESERVER=/usr/lib/wine/wineserver
-export TZ=UTC WINEDEBUG=-all WINEARCH=win64 LC_ALL=C
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-work=$build/saver-e2e
-export WINEPREFIX=$build/saver-e2e-prefix
-rm -rf "$work" && mkdir -p "$work"
-
-n=110
-while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY=:$n
-cleanup() {
-    "$WINESERVER" -k 2>/dev/null
-    kill "$xvfb" 2>/dev/null
-}
-trap cleanup EXIT
-for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    "$WINE" wineboot --init >/dev/null 2>&1
-    "$WINESERVER" -w
-    "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-    "$WINESERVER" -w
-fi
-"$WINESERVER" -p
+. "$src/tests/e2e/harness.sh"
+e2e_start "$build" saver-e2e 110
+trap e2e_stop EXIT
+WINE=$E2E_WINE
+work=$E2E_WORK
 
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
