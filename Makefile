@@ -7,7 +7,7 @@ WIN32 := build/win32
 ASAN := build/asan
 TSAN := build/tsan
 
-.PHONY: all setup native win64 win32 sanitizers test run bench fuzz format dist clean
+.PHONY: all setup native win64 win32 win32-env sanitizers test run bench fuzz format dist clean
 
 all: native win64 win32
 
@@ -17,6 +17,7 @@ setup:
 $(NATIVE)/CMakeCache.txt:
 	cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DQV_WINE_TESTS=$(CURDIR)/$(WIN64)/tests/quorvel-tests.exe \
+	  -DQV_WIN32_TREE=$(CURDIR)/$(WIN32) \
 	  -DQV_ASAN_TESTS=$(CURDIR)/$(ASAN)/tests/quorvel-stress \
 	  -DQV_TSAN_TESTS=$(CURDIR)/$(TSAN)/tests/quorvel-stress
 $(WIN64)/CMakeCache.txt:
@@ -38,9 +39,19 @@ sanitizers: $(ASAN)/CMakeCache.txt $(TSAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS) --target quorvel-stress quorvel-cli
 	cmake --build $(TSAN) -j $(JOBS) --target quorvel-stress quorvel-cli
 
+# The emulated 32-bit Windows that runs build/win32's programs: prepared
+# once per machine outside the build tree (about 11 minutes and 270 MB from
+# Debian's archive), so clean trees and fresh clones reuse it.
+WIN32_ENV ?= /var/cache/quorvel/i686-wine
+win32-env:
+	@bash scripts/win32-env/prepare.sh $(WIN32_ENV)
+
 # The native CTest run is the one summary: it also runs the Windows tests
-# under wine64 and the sanitizer builds' stress tests.
+# under wine64, the 32-bit ones under emulation and the sanitizer builds'
+# stress tests.  A 32-bit environment that cannot be prepared does not stop
+# the run: its win32.* tests fail and say why.
 test: setup native win64 win32 sanitizers
+	-@bash scripts/win32-env/prepare.sh $(WIN32_ENV)
 	cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)
 
 # The viewer under wine64 on this display; without one, a picture.

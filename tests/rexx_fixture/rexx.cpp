@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/rexx_fixture/convention.h"
 #include "tests/rexx_fixture/registry.h"
 
 namespace {
@@ -22,12 +23,16 @@ bool StartsWithWord(const char* line, const char* word) {
     return _strnicmp(line, word, n) == 0 && (line[n] == '\0' || line[n] == ' ');
 }
 
-bool Halted(RexxExitHandler halt) {
+long CallExit(const char* what, void* handler, RexxLong code, RexxLong function, void* parameter) {
+    return CallHostHandler(what, handler, reinterpret_cast<void*>(code), reinterpret_cast<void*>(function), parameter);
+}
+
+bool Halted(void* halt) {
     if (!halt) return false;
     RxHaltTestParm test = {0};
-    halt(RXHLT, RXHLTTST, &test);
+    CallExit("halt exit", halt, RXHLT, RXHLTTST, &test);
     if (!(test.flags & 1)) return false;
-    halt(RXHLT, RXHLTCLR, &test);
+    CallExit("halt exit", halt, RXHLT, RXHLTCLR, &test);
     return true;
 }
 
@@ -42,15 +47,15 @@ void SetResult(RxString* result, const char* text) {
 }
 }  // namespace
 
-extern "C" __declspec(dllexport) RexxLong REXX_ENTRY RexxStart(RexxLong /*argumentCount*/, RxString* /*arguments*/,
+extern "C" __declspec(dllexport) RexxLong FIXTURE_ENTRY RexxStart(RexxLong /*argumentCount*/, RxString* /*arguments*/,
                                                                  const char* programName, RxString* /*inStorage*/,
                                                                  const char* environment, RexxLong /*callType*/,
                                                                  RxSysExit* exits, short* returnCode,
                                                                  RxString* result) {
-    RexxExitHandler io = nullptr;
-    RexxExitHandler halt = nullptr;
+    void* io = nullptr;
+    void* halt = nullptr;
     for (RxSysExit* exit = exits; exit && exit->code != RXENDLST; ++exit) {
-        RexxExitHandler handler = reinterpret_cast<RexxExitHandler>(FixtureFindHandler(exit->name));
+        void* handler = FixtureFindHandler(exit->name);
         if (exit->code == RXSIO) {
             io = handler;
         } else if (exit->code == RXHLT) {
@@ -59,7 +64,7 @@ extern "C" __declspec(dllexport) RexxLong REXX_ENTRY RexxStart(RexxLong /*argume
             return kBadCall;
         }
     }
-    RexxSubcomHandler commands = reinterpret_cast<RexxSubcomHandler>(FixtureFindHandler(environment));
+    void* commands = FixtureFindHandler(environment);
     FILE* file = programName ? fopen(programName, "rb") : nullptr;
     if (!file) return kProgramNotFound;
 
@@ -81,7 +86,7 @@ extern "C" __declspec(dllexport) RexxLong REXX_ENTRY RexxStart(RexxLong /*argume
             const char* text = line[3] ? line + 4 : "";
             RxSioSayParm say = {{static_cast<RexxUlong>(strlen(text)), const_cast<char*>(text)}};
             RexxLong handled = RXEXIT_NOT_HANDLED;
-            if (io) handled = io(RXSIO, RXSIOSAY, &say);
+            if (io) handled = CallExit("say exit", io, RXSIO, RXSIOSAY, &say);
             if (handled == RXEXIT_RAISE_ERROR) {
                 rc = kSystemServiceFailed;
                 break;
@@ -94,7 +99,7 @@ extern "C" __declspec(dllexport) RexxLong REXX_ENTRY RexxStart(RexxLong /*argume
             RxString returned = {sizeof answer, answer};
             unsigned short flags = 0;
             RxString command = {static_cast<RexxUlong>(strlen(line)), line};
-            commands(&command, &flags, &returned);
+            CallHostHandler("subcommand", commands, &command, &flags, &returned);
         }
     }
     fclose(file);
@@ -102,7 +107,7 @@ extern "C" __declspec(dllexport) RexxLong REXX_ENTRY RexxStart(RexxLong /*argume
 }
 
 // Variables are not kept: a request simply succeeds.
-extern "C" __declspec(dllexport) RexxUlong REXX_ENTRY RexxVariablePool(ShvBlock* request) {
+extern "C" __declspec(dllexport) RexxUlong FIXTURE_ENTRY RexxVariablePool(ShvBlock* request) {
     for (ShvBlock* block = request; block; block = block->next) block->result = RXSHV_OK;
     return RXSHV_OK;
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #define QV_FIXTURE_REGISTRY
+#include "tests/rexx_fixture/convention.h"
 #include "tests/rexx_fixture/registry.h"
 
 namespace {
@@ -32,14 +33,14 @@ extern "C" QV_FIXTURE_API void* FixtureFindHandler(const char* name) {
     return nullptr;
 }
 
-extern "C" __declspec(dllexport) RexxUlong REXX_ENTRY RexxRegisterSubcomExe(const char* environment,
-                                                                              RexxSubcomHandler handler,
+extern "C" __declspec(dllexport) RexxUlong FIXTURE_ENTRY RexxRegisterSubcomExe(const char* environment,
+                                                                              void* handler,
                                                                               unsigned char* /*userArea*/) {
-    return Register(environment, reinterpret_cast<void*>(handler));
+    return Register(environment, handler);
 }
 
-extern "C" __declspec(dllexport) RexxUlong REXX_ENTRY RexxRegisterExitExe(const char* exitName,
-                                                                            RexxExitHandler handler,
+extern "C" __declspec(dllexport) RexxUlong FIXTURE_ENTRY RexxRegisterExitExe(const char* exitName,
+                                                                            void* handler,
                                                                             unsigned char* /*userArea*/) {
-    return Register(exitName, reinterpret_cast<void*>(handler));
+    return Register(exitName, handler);
 }

@@ -1,0 +1,208 @@
+#!/usr/bin/env bash
+# The 32-bit Windows build under the emulated 32-bit Wine (see
+# scripts/win32-env/prepare.sh), one case a run:
+#   tests/win32/run.sh CASE WIN32_BUILD_DIR [NATIVE_QUORVEL_CLI]
+# CASE: tests     the whole quorvel-tests.exe (its Rexx cases bind the
+#                 test interpreter built for i686)
+#       cli       quorvel-cli.exe pictures, byte for byte the native ones
+#       viewer    Quorvel.exe with a command-list and a Rexx macro, and a
+#                 second start reading back what the first one saved
+#       saver     the launcher's box without exePath, and its /c run
+# Each case works in WIN32_BUILD_DIR/win32-work/CASE with a Wine prefix of
+# its own, copied from the prepared one, so cases may run side by side.
+set -u
+case_name=$1
+tree=$(realpath "$2")
+native_cli=${3:-}
+src=$(realpath "$(dirname "$0")/../..")
+env_root=${QV_WIN32_ENV:-/var/cache/quorvel/i686-wine}
+export TZ=UTC
+
+if [ ! -f "$env_root/READY" ]; then
+    why=$(tail -n 1 "$env_root/FAILED" 2>/dev/null)
+    echo "win32: the emulated 32-bit Windows environment is not prepared in $env_root${why:+ ($why)}; run make win32-env" >&2
+    exit 1
+fi
+
+work=$tree/win32-work/$case_name
+rm -rf "$work" && mkdir -p "$work"
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+finish() {
+    if [ "$failures" -gt 0 ]; then
+        echo "win32.$case_name: $failures failure(s)" >&2
+        exit 1
+    fi
+    echo "win32.$case_name: all passed"
+    exit 0
+}
+
+# Runs the shell snippet SCRIPT inside the emulated userland, in DIR, with
+# this case's prefix; the wineserver is waited for, so that the registry is
+# written before the namespace ends.  Extra arguments become $1...
+in32() {  # DIR SCRIPT [ARG...]
+    local dir=$1 script=$2
+    shift 2
+    BIND="$tree $src" QV_WINEPREFIX="$work/prefix" "$env_root/in-i386" bash -c '
+        cd "$0" || exit 125
+        [ -f "$WINEPREFIX/system.reg" ] || cp -a /root/wine32/. "$WINEPREFIX"/ || exit 125
+        ( '"$script"' ); rc=$?
+        wineserver -w
+        exit $rc' "$dir" "$@"
+}
+
+# An Xvfb display of this case's own for the programs with windows; the
+# windows are driven from the host with xdotool.
+start_display() {
+    local n=120
+    while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
+    Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    XVFB=$!
+    trap 'kill $XVFB 2>/dev/null' EXIT
+    export DISPLAY=:$n
+    for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+}
+
+# The id of the first window whose title matches, once it is there.
+window_named() {  # PATTERN SECONDS
+    local id
+    for _ in $(seq $(($2 * 5))); do
+        id=$(xdotool search --name "$1" 2>/dev/null | head -1)
+        [ -n "$id" ] && break
+        sleep 0.2
+    done
+    echo "$id"
+}
+
+# Presses KEY in the window titled PATTERN (made active first) until the
+# process PID has ended or SECONDS have passed.
+press_until_gone() {  # PID PATTERN KEY SECONDS
+    local id
+    for _ in $(seq $(($4 * 2))); do
+        kill -0 "$1" 2>/dev/null || return 0
+        id=$(xdotool search --name "$2" 2>/dev/null | head -1)
+        if [ -n "$id" ]; then
+            xdotool windowactivate "$id" >/dev/null 2>&1 || xdotool mousemove --window "$id" 20 20 click 1 >/dev/null 2>&1
+            sleep 0.3
+            xdotool key --window "$id" "$3" >/dev/null 2>&1
+        fi
+        sleep 0.5
+    done
+    ! kill -0 "$1" 2>/dev/null
+}
+
+winpath() { local p=${1//\//\\}; echo "Z:$p"; }
+
+case "$case_name" in
+tests)
+    exe=$tree/tests/quorvel-tests.exe
+    [ -f "$exe" ] || { echo "missing $exe" >&2; exit 1; }
+    in32 "$work" 'wine "$1" --gtest_brief=1' "$exe" || fail "quorvel-tests.exe failed"
+    finish
+    ;;
+
+cli)
+    exe=$tree/quorvel-cli.exe
+    [ -f "$exe" ] || { echo "missing $exe" >&2; exit 1; }
+    [ -x "$native_cli" ] || { echo "missing the native quorvel-cli ($native_cli)" >&2; exit 1; }
+    # Views without text (GDI and FreeType draw glyphs differently): the
+    # images, shading, twilight, grid and great circles, a circular window.
+    cat >"$work/views.txt" <<'VIEWS'
+plain 600x600 2026-03-20T12:00:00Z
+polar 1023x1023 2026-06-21T06:30:00Z|set viewlat 70|set viewlon -100|set grid on|set twilight 18
+lines 640x480 2026-12-21T18:00:00Z|set viewlat -20|set viewlon 150|set dayimage classic|set nightimage classic|gline 10 10 -40 170|set shading off|set circular on
+VIEWS
+    names=()
+    while IFS='|' read -r head rest; do
+        read -r name size when <<<"$head"
+        IFS='|' read -r -a commands <<<"$rest"
+        names+=("$name")
+        "$native_cli" --size "$size" --time "$when" -o "$work/$name-native.bmp" "${commands[@]}" >/dev/null ||
+            fail "$name: the native quorvel-cli failed"
+        printf '%s\0' --size "$size" --time "$when" -o "$name.bmp" "${commands[@]}" >"$work/$name.args"
+    done <"$work/views.txt"
+    # One emulated session for all views: starting Wine is the slow part.
+    in32 "$work" 'exe=$1; shift
+        for n in "$@"; do xargs -0 -a "$n.args" wine "$exe" >/dev/null || echo "$n: exit $?" >>failed.txt; done' \
+        "$exe" "${names[@]}" || fail "the emulated run failed"
+    [ -f "$work/failed.txt" ] && fail "quorvel-cli.exe: $(tr '\n' ' ' <"$work/failed.txt")"
+    for name in "${names[@]}"; do
+        cmp -s "$work/$name.bmp" "$work/$name-native.bmp" || fail "$name: quorvel-cli.exe's picture differs from the native one"
+    done
+    finish
+    ;;
+
+viewer)
+    start_display
+    fixture=$tree/tests
+    for f in "$tree/Quorvel.exe" "$fixture/REXX.DLL" "$fixture/REXXAPI.DLL"; do
+        [ -f "$f" ] || { echo "missing $f" >&2; exit 1; }
+    done
+    v=$work/viewer
+    mkdir -p "$v"
+    cp "$tree/Quorvel.exe" "$fixture/REXX.DLL" "$fixture/REXXAPI.DLL" "$v/"
+    printf '; first start\r\nq viewlat\r\nset viewlat 30\r\nset twilight 12\r\nclose\r\n' >"$v/first.qvm"
+    printf '; second start\r\nq viewlat twilight\r\nclose\r\n' >"$v/second.qvm"
+    # The test interpreter's language: commands for GLOBE, say, exit.  Each
+    # line passes the halt exit, each command the subcommand handler, the
+    # say the I/O exit: all three are called back across the DLL boundary.
+    printf 'say hello from 32 bits\r\nset viewlon 20\r\nq viewlon\r\nclose\r\n' >"$v/rexx.qvm"
+    in32 "$v" 'wine Quorvel.exe MACRO first.qvm >first.txt 2>&1; echo $? >first.rc
+               wine Quorvel.exe MACRO second.qvm >second.txt 2>&1; echo $? >second.rc
+               wine Quorvel.exe MACRO rexx.qvm >rexx.txt 2>&1; echo $? >rexx.rc' ||
+        fail "the emulated run failed"
+    got() { tr -d '\r' <"$v/$1" 2>/dev/null; }
+    [ "$(got first.rc)" = 0 ] && [ "$(got first.txt)" = "VIEWLAT 0" ] ||
+        fail "first start: exit $(got first.rc), output '$(got first.txt)'"
+    [ "$(got second.rc)" = 0 ] && [ "$(got second.txt)" = "VIEWLAT 30
+TWILIGHT 12" ] || fail "second start did not read back the settings: exit $(got second.rc), output '$(got second.txt)'"
+    [ "$(got rexx.rc)" = 0 ] && [ "$(got rexx.txt)" = "hello from 32 bits
+VIEWLON 20" ] || fail "Rexx macro: exit $(got rexx.rc), output '$(got rexx.txt)'"
+    finish
+    ;;
+
+saver)
+    start_display
+    for f in "$tree/QuorvelSaver.exe" "$tree/Quorvel.exe"; do
+        [ -f "$f" ] || { echo "missing $f" >&2; exit 1; }
+    done
+    key='HKLM\Software\Quorvel\Quorvel'
+    # 1. No exePath: the box, exit code 1.
+    in32 "$work" 'wine reg delete "$1" /f >/dev/null 2>&1; wine "$2" /s' "$key" "$tree/QuorvelSaver.exe" \
+        >"$work/novalue.out" 2>&1 &
+    pid=$!
+    press_until_gone "$pid" '^Quorvel cannot be run$' Return 120 || fail "no value: the box was not shown or not dismissed"
+    wait "$pid"; rc=$?
+    [ "$rc" = 1 ] || fail "no value: exit code $rc, expected 1"
+
+    # 2. /c through the launcher: the real viewer writes its Saver section
+    # and leaves Globe alone.
+    real=$work/real
+    mkdir -p "$real"
+    cp "$tree/Quorvel.exe" "$real/"
+    printf '[Globe]\r\nSettings=keep me\r\n' >"$real/Quorvel.ini"
+    cp "$real/Quorvel.ini" "$work/before.ini"
+    in32 "$work" 'wine reg add "$1" /v exePath /d "$2" /f >/dev/null 2>&1 && wine "$3" /c' \
+        "$key" "$(winpath "$real/Quorvel.exe")" "$tree/QuorvelSaver.exe" >"$work/config.out" 2>&1 &
+    pid=$!
+    box=$(window_named '^Quorvel screen saver configuration$' 180)
+    if [ -z "$box" ]; then
+        fail "/c: no configuration box"
+    else
+        press_until_gone "$pid" '^Quorvel screen saver configuration$' Return 30 >/dev/null
+        press_until_gone "$pid" '^Quorvel - screen saver configuration$' alt+F4 120 ||
+            fail "/c: still running after its window was closed"
+    fi
+    wait "$pid"; rc=$?
+    [ "$rc" = 0 ] || fail "/c: exit code $rc"
+    globe() { tr -d '\r' <"$1" | awk '/^\[/{s=$0} s=="[Globe]"'; }
+    [ "$(globe "$real/Quorvel.ini")" = "$(globe "$work/before.ini")" ] || fail "/c: the Globe section changed"
+    tr -d '\r' <"$real/Quorvel.ini" | grep -q '^\[Saver\]' || fail "/c: no Saver section written"
+    finish
+    ;;
+
+*)
+    echo "usage: tests/win32/run.sh tests|cli|viewer|saver WIN32_BUILD_DIR [NATIVE_QUORVEL_CLI]" >&2
+    exit 2
+    ;;
+esac
