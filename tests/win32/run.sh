@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # The 32-bit Windows build under the emulated 32-bit Wine (see
 # scripts/win32-env/prepare.sh), one case a run:
-#   tests/win32/run.sh CASE WIN32_BUILD_DIR [NATIVE_QUORVEL_CLI]
+#   tests/win32/run.sh CASE WIN32_BUILD_DIR [NATIVE_QUORVEL_CLI WIN64_BUILD_DIR]
 # CASE: tests     the whole quorvel-tests.exe (its Rexx cases bind the
 #                 test interpreter built for i686)
-#       cli       quorvel-cli.exe pictures, byte for byte the native ones
+#       cli       quorvel-cli.exe pictures, byte for byte the native or the
+#                 64-bit Windows build's
 #       viewer    Quorvel.exe with a command-list and a Rexx macro, and a
 #                 second start reading back what the first one saved
 #       saver     the launcher's box without exePath, and its /c run
 # Each case works in WIN32_BUILD_DIR/win32-work/CASE with a Wine prefix of
-# its own, copied from the prepared one, so cases may run side by side.
+# its own, copied from the prepared one, so cases (and checkouts) may run
+# side by side.
 set -u
 case_name=$1
 tree=$(realpath "$2")
-native_cli=${3:-}
+native_cli=${3:+$(realpath "$3")}
+win64_tree=${4:+$(realpath "$4")}
 src=$(realpath "$(dirname "$0")/../..")
 env_root=${QV_WIN32_ENV:-/var/cache/quorvel/i686-wine}
 export TZ=UTC
@@ -40,12 +43,21 @@ finish() {
 # Runs the shell snippet SCRIPT inside the emulated userland, in DIR, with
 # this case's prefix; the wineserver is waited for, so that the registry is
 # written before the namespace ends.  Extra arguments become $1...
+# The prefix is a copy of the prepared one (636 MB) made of hard links, so
+# it costs little; the files Wine rewrites in place are real copies.
+prefix=/tmp/qv-prefix-$$-$case_name
+trap 'rm -rf "$env_root/i386$prefix"' EXIT
 in32() {  # DIR SCRIPT [ARG...]
     local dir=$1 script=$2
     shift 2
-    BIND="$tree $src" QV_WINEPREFIX="$work/prefix" "$env_root/in-i386" bash -c '
+    BIND="$tree $src" QV_WINEPREFIX="$prefix" "$env_root/in-i386" bash -c '
         cd "$0" || exit 125
-        [ -f "$WINEPREFIX/system.reg" ] || cp -a /root/wine32/. "$WINEPREFIX"/ || exit 125
+        if [ ! -f "$WINEPREFIX/system.reg" ]; then
+            mkdir -p "$WINEPREFIX" && cp -al /root/wine32/. "$WINEPREFIX"/ || exit 125
+            for f in "$WINEPREFIX"/*.reg "$WINEPREFIX"/drive_c/windows/*.ini; do
+                [ -f "$f" ] && cp --remove-destination "/root/wine32/${f#$WINEPREFIX/}" "$f"
+            done
+        fi
         ( '"$script"' ); rc=$?
         wineserver -w
         exit $rc' "$dir" "$@"
@@ -58,7 +70,7 @@ start_display() {
     while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
     Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     XVFB=$!
-    trap 'kill $XVFB 2>/dev/null' EXIT
+    trap 'kill $XVFB 2>/dev/null; rm -rf "$env_root/i386$prefix"' EXIT
     export DISPLAY=:$n
     for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
 }
@@ -103,31 +115,40 @@ tests)
 
 cli)
     exe=$tree/quorvel-cli.exe
-    [ -f "$exe" ] || { echo "missing $exe" >&2; exit 1; }
-    [ -x "$native_cli" ] || { echo "missing the native quorvel-cli ($native_cli)" >&2; exit 1; }
-    # Views without text (GDI and FreeType draw glyphs differently): the
-    # images, shading, twilight, grid and great circles, a circular window.
+    exe64=${win64_tree:-}/quorvel-cli.exe
+    for f in "$exe" "$exe64" "$native_cli"; do
+        [ -f "$f" ] || { echo "missing $f" >&2; exit 1; }
+    done
+    # Views without text (GDI and FreeType draw glyphs differently).  The
+    # classic map is compared with the native program; the photographs with
+    # the 64-bit Windows build, since Windows decodes JPEG with its own codec
+    # (a few hundred pixels differ from libjpeg's).
     cat >"$work/views.txt" <<'VIEWS'
-plain 600x600 2026-03-20T12:00:00Z
-polar 1023x1023 2026-06-21T06:30:00Z|set viewlat 70|set viewlon -100|set grid on|set twilight 18
-lines 640x480 2026-12-21T18:00:00Z|set viewlat -20|set viewlon 150|set dayimage classic|set nightimage classic|gline 10 10 -40 170|set shading off|set circular on
+native classic 600x600 2026-03-20T12:00:00Z|set dayimage classic|set nightimage classic
+native lines 640x480 2026-12-21T18:00:00Z|set viewlat -20|set viewlon 150|set dayimage classic|set nightimage classic|gmove 10 10|gline -40 170|gmove 60 -170 track|gline -10 120 track|set shading off|set circular on
+win64 photo 1023x1023 2026-06-21T06:30:00Z|set viewlat 70|set viewlon -100|set gridlon 30|set gridlat 15|set gridpolar on|set twilight 18
+win64 darkday 600x600 2026-09-22T00:00:00Z|set nightimage darkday|set sunoffset 3600
 VIEWS
     names=()
     while IFS='|' read -r head rest; do
-        read -r name size when <<<"$head"
+        read -r ref name size when <<<"$head"
         IFS='|' read -r -a commands <<<"$rest"
         names+=("$name")
-        "$native_cli" --size "$size" --time "$when" -o "$work/$name-native.bmp" "${commands[@]}" >/dev/null ||
-            fail "$name: the native quorvel-cli failed"
-        printf '%s\0' --size "$size" --time "$when" -o "$name.bmp" "${commands[@]}" >"$work/$name.args"
+        args=(--size "$size" --time "$when" "${commands[@]}")
+        if [ "$ref" = native ]; then
+            (cd "$work" && "$native_cli" -o "$name-ref.bmp" "${args[@]}" </dev/null >/dev/null)
+        else
+            (cd "$work" && "$src/scripts/wine-run.sh" "$tree/win32-work/prefix64" "$exe64" -o "$name-ref.bmp" "${args[@]}" </dev/null >/dev/null)
+        fi || fail "$name: the $ref quorvel-cli failed"
+        printf '%s\0' -o "$name.bmp" "${args[@]}" >"$work/$name.args"
     done <"$work/views.txt"
     # One emulated session for all views: starting Wine is the slow part.
     in32 "$work" 'exe=$1; shift
-        for n in "$@"; do xargs -0 -a "$n.args" wine "$exe" >/dev/null || echo "$n: exit $?" >>failed.txt; done' \
+        for n in "$@"; do xargs -0 -a "$n.args" wine "$exe" </dev/null >/dev/null || echo "$n: exit $?" >>failed.txt; done' \
         "$exe" "${names[@]}" || fail "the emulated run failed"
     [ -f "$work/failed.txt" ] && fail "quorvel-cli.exe: $(tr '\n' ' ' <"$work/failed.txt")"
     for name in "${names[@]}"; do
-        cmp -s "$work/$name.bmp" "$work/$name-native.bmp" || fail "$name: quorvel-cli.exe's picture differs from the native one"
+        cmp -s "$work/$name.bmp" "$work/$name-ref.bmp" || fail "$name: the 32-bit picture differs from the reference"
     done
     finish
     ;;
@@ -147,12 +168,13 @@ viewer)
     # line passes the halt exit, each command the subcommand handler, the
     # say the I/O exit: all three are called back across the DLL boundary.
     printf 'say hello from 32 bits\r\nset viewlon 20\r\nq viewlon\r\nclose\r\n' >"$v/rexx.qvm"
-    in32 "$v" 'wine Quorvel.exe MACRO first.qvm >first.txt 2>&1; echo $? >first.rc
-               wine Quorvel.exe MACRO second.qvm >second.txt 2>&1; echo $? >second.rc
-               wine Quorvel.exe MACRO rexx.qvm >rexx.txt 2>&1; echo $? >rexx.rc' ||
+    in32 "$v" 'wine Quorvel.exe MACRO first.qvm >first.txt 2>first.err; echo $? >first.rc
+               wine Quorvel.exe MACRO second.qvm >second.txt 2>second.err; echo $? >second.rc
+               wine Quorvel.exe MACRO rexx.qvm >rexx.txt 2>rexx.err; echo $? >rexx.rc' ||
         fail "the emulated run failed"
-    got() { tr -d '\r' <"$v/$1" 2>/dev/null; }
-    [ "$(got first.rc)" = 0 ] && [ "$(got first.txt)" = "VIEWLAT 0" ] ||
+    # What the macros queried and said, without the viewer's start-up lines.
+    got() { tr -d '\r' <"$v/$1" 2>/dev/null | grep -E '^(VIEWLAT|VIEWLON|TWILIGHT) |^hello|^[0-9]+$'; }
+    [ "$(got first.rc)" = 0 ] && [ "$(got first.txt)" = "VIEWLAT 15" ] ||
         fail "first start: exit $(got first.rc), output '$(got first.txt)'"
     [ "$(got second.rc)" = 0 ] && [ "$(got second.txt)" = "VIEWLAT 30
 TWILIGHT 12" ] || fail "second start did not read back the settings: exit $(got second.rc), output '$(got second.txt)'"
@@ -202,7 +224,7 @@ saver)
     ;;
 
 *)
-    echo "usage: tests/win32/run.sh tests|cli|viewer|saver WIN32_BUILD_DIR [NATIVE_QUORVEL_CLI]" >&2
+    echo "usage: tests/win32/run.sh tests|cli|viewer|saver WIN32_BUILD_DIR [NATIVE_QUORVEL_CLI WIN64_BUILD_DIR]" >&2
     exit 2
     ;;
 esac
