@@ -119,8 +119,8 @@ Geometry ChooseGeometry(bool positionRead) {
     }
     if (fullScreen) {
         showCommand = SW_SHOW;
-        GlobeSettings.titleBar = 0;
-        GlobeSettings.menuBar = 0;
+        ForceForThisRun(&GlobeSettings.titleBar, 0);
+        ForceForThisRun(&GlobeSettings.menuBar, 0);
         g.style = (g.style & ~static_cast<DWORD>(WS_CAPTION)) | WS_MAXIMIZE;
         g.menu = nullptr;
     }
