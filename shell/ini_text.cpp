@@ -83,7 +83,7 @@ Place Find(const std::string& bytes, const char* section, const char* key) {
     bool inside = false;
     Line line;
     for (size_t at = 0; NextLine(bytes, at, &line); at = line.next) {
-        size_t start, end, valueStart;
+        size_t start = 0, end = 0, valueStart = 0;
         if (SectionLine(bytes, line, &start, &end)) {
             // Only the first section of a name counts, as for reading.
             if (inside) break;
@@ -104,6 +104,14 @@ Place Find(const std::string& bytes, const char* section, const char* key) {
         }
     }
     return place;
+}
+
+// Ends a last line that has no line end, so that a line can follow it; a
+// last line ending in a bare CR gets only the LF, or the CR would become
+// part of its text.
+void EndLastLine(std::string& bytes, const std::string& end) {
+    if (bytes.empty() || bytes.back() == '\n') return;
+    bytes += bytes.back() == '\r' ? std::string("\n") : end;
 }
 
 // The file's own line end: CR LF when its first line has one, as a file
@@ -150,7 +158,7 @@ bool IniValue(const IniText& ini, const char* section, const char* key, std::str
     value->clear();
     Place place = Find(ini.bytes, section, key);
     if (!place.key) return false;
-    size_t keyStart, keyEnd, start;
+    size_t keyStart = 0, keyEnd = 0, start = 0;
     KeyLine(ini.bytes, place.keyLine, &keyStart, &keyEnd, &start);
     size_t end = place.keyLine.end;
     Trim(ini.bytes, &start, &end);
@@ -175,14 +183,14 @@ bool SetIniValue(IniText* ini, const char* section, const char* key, const std::
     std::string end = LineEnd(bytes);
     if (place.section) {
         // The section's last line may be the file's last, without a line end.
-        if (place.insertAt == bytes.size() && bytes.back() != '\n') {
-            bytes += end;
+        if (place.insertAt == bytes.size()) {
+            EndLastLine(bytes, end);
             place.insertAt = bytes.size();
         }
         bytes.insert(place.insertAt, line + end);
         return true;
     }
-    if (!bytes.empty() && bytes.back() != '\n') bytes += end;
+    EndLastLine(bytes, end);
     bytes += "[" + std::string(section) + "]" + end + line + end;
     return true;
 }
