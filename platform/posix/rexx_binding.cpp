@@ -142,16 +142,16 @@ void DrainHalt() {
     if (inStorage[1].pointer) ReleaseResult(inStorage[1].pointer);
 }
 
-RexxLong REXX_ENTRY KeptStart(RexxLong argumentCount, RxString* arguments, const char* programName, RxString* inStorage,
-                              const char* environment, RexxLong callType, RxSysExit* exits, short* returnCode,
-                              RxString* result) {
+RexxLong REXX_ENTRY KeptStart(RexxLong argumentCount, RxString* arguments, const char* programName,
+                              RxString* inStorage, const char* environment, RexxLong callType, RxSysExit* exits,
+                              short* returnCode, RxString* result) {
     SignalKeeper keep;
     bool outermost = startDepth == 0;
     bool interruptible = outermost && servedHere && real.setHalt;
     if (interruptible) ArmRunner();
     startDepth = startDepth + 1;
-    RexxLong rc =
-        real.start(argumentCount, arguments, programName, inStorage, environment, callType, exits, returnCode, result);
+    RexxLong rc = real.start(argumentCount, arguments, programName, inStorage, environment, callType, exits,
+                             returnCode, result);
     startDepth = startDepth - 1;
     if (interruptible) DisarmRunner();
     if (outermost && haltMayBePending) {
@@ -169,7 +169,8 @@ RexxUlong REXX_ENTRY KeptVariablePool(ShvBlock* request) {
     return rc;
 }
 
-RexxUlong REXX_ENTRY KeptRegisterSubcom(const char* environment, RexxSubcomHandler handler, unsigned char* userArea) {
+RexxUlong REXX_ENTRY KeptRegisterSubcom(const char* environment, RexxSubcomHandler handler,
+                                        unsigned char* userArea) {
     SignalKeeper keep;
     RexxUlong rc = real.registerSubcom(environment, handler, userArea);
     servedHere = true;

@@ -21,7 +21,7 @@ SettingsFile ViewerSettingsFile() {
 }
 
 WindowLayout CurrentLayout() {
-    return WindowLayout{mainRect.left, mainRect.top, mainRect.right,     mainRect.bottom,
+    return WindowLayout{mainRect.left, mainRect.top, mainRect.right, mainRect.bottom,
                         calcPos.x,     calcPos.y,    commandDialogPos.x, commandDialogPos.y};
 }
 
