@@ -15,10 +15,12 @@ struct Line {
 bool NextLine(const std::string& bytes, size_t from, Line* line) {
     if (from >= bytes.size()) return false;
     size_t newline = bytes.find('\n', from);
-    line->start = from;
+    // A UTF-8 mark at the start of the file is no part of its first line.
+    line->start = from == 0 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : from;
     line->next = newline == std::string::npos ? bytes.size() : newline + 1;
     line->end = newline == std::string::npos ? bytes.size() : newline;
-    if (line->end > from && bytes[line->end - 1] == '\r') --line->end;
+    if (line->end < line->start) line->end = line->start;
+    if (line->end > line->start && bytes[line->end - 1] == '\r') --line->end;
     return true;
 }
 
@@ -150,6 +152,11 @@ IniLoad LoadIniFile(const char* path, IniText* ini) {
         ini->bytes.append(chunk.data(), got);
     }
     CloseRegularFile(&file);
+    // A file of 16-bit characters would read as no keys at all, and our
+    // lines of 8-bit text added to it would spoil it for its owner.
+    if (ini->bytes.compare(0, 2, "\xFF\xFE") == 0 || ini->bytes.compare(0, 2, "\xFE\xFF") == 0) {
+        result = INI_UNREADABLE;
+    }
     if (result != INI_LOADED) ini->bytes.clear();
     return result;
 }

@@ -93,6 +93,8 @@ TEST(IniText, ChangesKeepEveryOtherByte) {
         // A NUL is a byte like any other: the section is "Saver\0x", not "Saver".
         {"a NUL in a section name", Bytes("[Saver\0x]\nk=1\n[Globe]\nk=2\n"), "Saver", "k", "3",
          Bytes("[Saver\0x]\nk=1\n[Globe]\nk=2\n[Saver]\nk=3\n")},
+        {"a UTF-8 mark before the first section", "\xEF\xBB\xBF[Globe]\r\nk=v\r\n", "Globe", "k", "w",
+         "\xEF\xBB\xBF[Globe]\r\nk=w\r\n"},
         {"a NUL in another key's value", Bytes("[Globe]\na=1\0junk\nb=2\n"), "Globe", "b", "3",
          Bytes("[Globe]\na=1\0junk\nb=3\n")},
     };
@@ -143,6 +145,10 @@ TEST(IniText, FilesAreReadWholeOnlyUpToTheLimit) {
     std::string folder = ScratchPath("folder.ini");
     ASSERT_TRUE(MakeFolder(folder));
     EXPECT_NE(LoadIniFile(folder.c_str(), &ini), INI_LOADED);
+    // 16-bit text: nothing of it could be read, and our 8-bit lines would spoil it.
+    std::string wide = ScratchPath("wide.ini");
+    WriteFile(wide, std::string("\xFF\xFE[\0G\0]\0", 8));
+    EXPECT_EQ(LoadIniFile(wide.c_str(), &ini), INI_UNREADABLE);
     std::string fifo = ScratchPath("fifo.ini");
     if (MakeFifo(fifo)) {
         EXPECT_EQ(LoadIniFile(fifo.c_str(), &ini), INI_UNREADABLE);  // and does not wait
