@@ -194,11 +194,6 @@ void SaveSettingsKeys(const SettingsFile& file, const std::string& position) {
     if (StoreChanges(file, changes) && positionChanged) savedPosition = position;
 }
 
-void SavePositionValue(const SettingsFile& file, const std::string& value) {
-    if (file.readOnly || value == savedPosition) return;
-    if (StoreChanges(file, {Write("Position", value, "Position string '%s' saved\n")})) savedPosition = value;
-}
-
 void SaveFixedPointKey(const SettingsFile& file, int32_t latitude, int32_t longitude) {
     if (file.readOnly) return;
     StoreChanges(file, {Write("Fixed", FormatFixed(latitude, longitude), "Fixed point '%s' saved\n")});

@@ -48,11 +48,10 @@ std::string ReadPositionValue(const SettingsFile& file);
 // leaves the old file whole.  The first failed save for a file is shown in a
 // box that names it and says why.
 //
-// SaveSettingsKeys writes everything but Position, and with it Position
-// when position is not empty (see SavePositionValue), in one replacement.
+// SaveSettingsKeys writes everything but Position, and with it, in the same
+// replacement, Position when position is not empty and differs from
+// savedPosition.
 void SaveSettingsKeys(const SettingsFile& file, const std::string& position = std::string());
-// Writes Position unless it equals savedPosition.
-void SavePositionValue(const SettingsFile& file, const std::string& value);
 void SaveFixedPointKey(const SettingsFile& file, int32_t latitude, int32_t longitude);
 void DeleteKey(const SettingsFile& file, const char* key);
 

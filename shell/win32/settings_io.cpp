@@ -114,13 +114,6 @@ void SaveSettings() {
     SaveSettingsKeys(file, PositionNow());
 }
 
-void SavePosition() {
-    SettingsFile file = ViewerSettingsFile();
-    std::string position = PositionNow();
-    if (file.readOnly || position.empty()) return;
-    SavePositionValue(file, position);
-}
-
 void SaveFixedPoint(int32_t latitude, int32_t longitude) {
     SaveFixedPointKey(ViewerSettingsFile(), latitude, longitude);
 }

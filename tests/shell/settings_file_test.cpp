@@ -265,13 +265,13 @@ TEST_F(SettingsFileTest, EmptiedPathsRemoveTheirKeys) {
 TEST_F(SettingsFileTest, PositionIsWrittenOnlyWhenItChanged) {
     SettingsFile file = Fresh("settings-position.ini");
     savedPosition = "0 0 800 600 12 500 12 600";  // as read at start-up
-    SavePositionValue(file, "0 0 800 600 12 500 12 600");
+    SaveSettingsKeys(file, "0 0 800 600 12 500 12 600");
     EXPECT_EQ(Read(file.path, "Globe", "Position"), "");
 
-    SavePositionValue(file, "10 20 810 620 12 500 12 600");
+    SaveSettingsKeys(file, "10 20 810 620 12 500 12 600");
     EXPECT_EQ(Read(file.path, "Globe", "Position"), "10 20 810 620 12 500 12 600");
     Put(file.path, "Globe", "Position", "changed behind our back");
-    SavePositionValue(file, "10 20 810 620 12 500 12 600");
+    SaveSettingsKeys(file, "10 20 810 620 12 500 12 600");
     EXPECT_EQ(Read(file.path, "Globe", "Position"), "changed behind our back");
     EXPECT_EQ(ReadPositionValue(Loaded(file)), "changed behind our back");
 
@@ -289,7 +289,7 @@ TEST_F(SettingsFileTest, ScreenSaverWritesNothingAndConfigurationItsOwnSection) 
     SettingsFile saver{globe.path, "Saver", true};
     GlobeSettings.viewLat = 0;
     SaveSettingsKeys(saver);
-    SavePositionValue(saver, "1 2 3 4 5 6 7 8");
+    SaveSettingsKeys(saver, "1 2 3 4 5 6 7 8");
     SaveFixedPointKey(saver, 0, 0);
     DeleteKey(saver, "Fixed");
     DeleteKey(saver, "Settings");
@@ -325,7 +325,7 @@ TEST_F(SettingsFileTest, AFailedSaveIsReportedOnceNamingTheFile) {
     SettingsFile file{UnwritablePath("Quorvel.ini"), "Globe", false};
     GlobeSettings.diag = 1;
     SaveSettingsKeys(file);
-    SavePositionValue(file, "1 2 3 4 5 6 7 8");
+    SaveSettingsKeys(file, "1 2 3 4 5 6 7 8");
     SaveFixedPointKey(file, 0, 0);
     std::vector<RecordedBox> boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
