@@ -91,9 +91,11 @@ case_settings_killed_during_save() {
         viewer_start "$case" MACRO change.qvm || fail "round $round: no window" || return 1
         wait_line "$case/out.txt" '^VIEWLAT' >/dev/null || fail "round $round: the macro did not run" || return 1
         wt post "$E2E_HWND" 16 0 >/dev/null
-        # Kill as soon as the new file appears beside the old one.
+        # Kill as soon as the new file appears beside the old one (or, when
+        # the save was quicker than this loop, once the viewer has gone).
         local t0=$SECONDS
-        until [ -n "$(leftovers "$case/Quorvel.ini")" ] || ((SECONDS - t0 > 20)); do :; done
+        until [ -n "$(leftovers "$case/Quorvel.ini")" ] || ! kill -0 "$E2E_VIEWER" 2>/dev/null ||
+            ((SECONDS - t0 > 20)); do :; done
         [ -n "$(leftovers "$case/Quorvel.ini")" ] && caught=$((caught + 1))
         kill -KILL "$E2E_VIEWER" 2>/dev/null
         wait "$E2E_VIEWER" 2>/dev/null
