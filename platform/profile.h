@@ -18,3 +18,9 @@ enum ProfileWrite {
 // it, so the file on disk is at every moment either the old one or the new
 // one.  A failure removes the new file.
 ProfileWrite ReplaceProfileFile(const char* path, const std::string& bytes);
+
+// Whether anything is at path, or may be: only a name that surely names
+// nothing is false.  A settings file that is there but cannot be opened
+// (another program holds it, or it is no regular file) must not be taken
+// for a missing one and replaced by a file holding only our keys.
+bool ProfilePathTaken(const char* path);

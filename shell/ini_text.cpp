@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/profile.h"
 
 namespace {
 // One line of the file: its text runs from start to end, its line end
@@ -129,10 +130,10 @@ IniLoad LoadIniFile(const char* path, IniText* ini) {
     ini->bytes.clear();
     RegularFile file;
     if (!OpenRegularFile(path, &file)) {
-        // Something that is there but no regular file (a folder, a FIFO) is
-        // not a missing file that a save may create.
-        uint64_t time;
-        return FileLastWriteTime(path, &time) ? INI_UNREADABLE : INI_MISSING;
+        // Something that is there but cannot be read (a folder, a FIFO, a
+        // file another program holds) is not a missing file that a save may
+        // create afresh.
+        return ProfilePathTaken(path) ? INI_UNREADABLE : INI_MISSING;
     }
     if (file.size > kIniFileLimit) {
         CloseRegularFile(&file);

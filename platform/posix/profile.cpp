@@ -74,3 +74,8 @@ ProfileWrite ReplaceProfileFile(const char* path, const std::string& bytes) {
     SyncFolderOf(target);
     return PROFILE_WRITTEN;
 }
+
+bool ProfilePathTaken(const char* path) {
+    struct stat info;
+    return lstat(path, &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}

@@ -57,3 +57,9 @@ ProfileWrite ReplaceProfileFile(const char* path, const std::string& bytes) {
     DeleteFileA(temporary.c_str());
     return FromError(error);
 }
+
+bool ProfilePathTaken(const char* path) {
+    if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) return true;
+    DWORD error = GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}

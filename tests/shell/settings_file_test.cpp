@@ -371,6 +371,15 @@ TEST_F(SettingsFileTest, AFileTooLargeToReadIsNeitherReadNorWritten) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find("larger than 8 MiB"), std::string::npos) << boxes[0].text;
     EXPECT_EQ(std::filesystem::file_size(file.path), kIniFileLimit + 1);
+
+    // Something that is there but cannot be read is no missing file to make afresh.
+    SettingsFile folder = Fresh("settings-folder.ini");
+    ASSERT_TRUE(MakeFolder(folder.path));
+    SaveSettingsKeys(folder);
+    boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("could not be read"), std::string::npos) << boxes[0].text;
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path));
 }
 
 // Full screen turns the menu bar off for its run, the screen saver's
