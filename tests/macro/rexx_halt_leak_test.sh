@@ -28,7 +28,7 @@ for ((i = 1; i <= halts; i++)); do
     [[ $(grep -c '^waiting' out.txt) -ge $i ]] && break
     sleep 0.05
   done
-  sleep 0.3
+  sleep 1
   kill -INT "$pid"
 done
 for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
