@@ -30,6 +30,8 @@ take_box() {  # SECONDS
 # succeeds and keeps the other programs' sections.
 case_settings_disk_full() {
     local dir=$1 disk=$1/disk rc=0
+    # A run that was killed may have left its file system mounted.
+    while mountpoint -q "$disk" 2>/dev/null; do umount -l "$disk" || break; done
     mkdir -p "$disk"
     # Room for the program and a page or two more: filled up before the run.
     local size=$((($(stat -c %s "$E2E_BUILD/Quorvel.exe") / 4096 + 16) * 4096))
