@@ -76,7 +76,7 @@ bench: setup native win64
 # the committed seeds only.
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 180
-FUZZ_TARGETS := commands images zones
+FUZZ_TARGETS := commands images zones settings
 $(FUZZ)/CMakeCache.txt:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON \
 	  -DQV_SANITIZE=address,undefined -DQV_TESTS=OFF -DQV_BENCH=OFF

@@ -256,7 +256,7 @@ int main(int argc, char** argv) {
     }
     signal(SIGINT, OnInterrupt);
     if (!options.iniFile.empty() && !LoadViewerSettings(SettingsFile{options.iniFile, options.iniSection, true})) {
-        fprintf(stderr, "quorvel-cli: --ini: cannot read the settings file %s\n", options.iniFile.c_str());
+        fprintf(stderr, "quorvel-cli: --ini: %s\n", SettingsFileProblem(options.iniFile).c_str());
         return Finish(kExitUsage);
     }
 

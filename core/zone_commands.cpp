@@ -1,6 +1,9 @@
 // ZONE, ZONEQ and ZONELIST: named clock zones from the system's database.
 #include <cstring>
 #include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "core/builtin_zones.h"
 #include "core/commands.h"
@@ -8,13 +11,48 @@
 #include "core/lists.h"
 #include "core/settings.h"
 #include "platform/console.h"
+#include "platform/sync.h"
 #include "platform/zone_source.h"
 
+namespace {
+// An index beside the zone list, so that a definition does not scan every
+// zone defined before it.  Records are only ever put at the front of the
+// list, so the index catches up by walking from the head to the record it
+// saw last; a list that was replaced as a whole is indexed afresh.
+struct ZoneIndex {
+    std::unordered_map<std::string, ZoneRecord*> byName;  // upper-cased names
+    ZoneRecord* head = nullptr;                           // compared, never followed
+};
+
+ZoneIndex& Index() {
+    static ZoneIndex index;
+    return index;
+}
+
+Lock* IndexLock() {
+    static Lock* lock = NewLock();
+    return lock;
+}
+
+void CatchUp(ZoneIndex& index) {
+    ZoneRecord* head = GlobeSettings.zoneList.load(std::memory_order_acquire);
+    if (head == index.head) return;
+    std::vector<ZoneRecord*> fresh;
+    ZoneRecord* zone = head;
+    for (; zone && zone != index.head; zone = NextOf(zone)) fresh.push_back(zone);
+    if (zone != index.head) index.byName.clear();
+    // Oldest first, so that a name the list holds twice finds the newer one.
+    for (auto it = fresh.rbegin(); it != fresh.rend(); ++it) index.byName[UpperCase((*it)->name)] = *it;
+    index.head = head;
+}
+}  // namespace
+
 ZoneRecord* FindZoneNamed(const std::string& name) {
-    for (ZoneRecord* zone = GlobeSettings.zoneList.load(std::memory_order_acquire); zone; zone = NextOf(zone)) {
-        if (KeywordEquals(name, zone->name)) return zone;
-    }
-    return nullptr;
+    LockGuard guard(IndexLock());
+    ZoneIndex& index = Index();
+    CatchUp(index);
+    auto found = index.byName.find(UpperCase(name));
+    return found == index.byName.end() ? nullptr : found->second;
 }
 
 namespace {

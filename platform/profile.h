@@ -1,21 +1,26 @@
 #pragma once
-#include <cstddef>
+#include <string>
 
-// Private profile (INI) files: one value per key, keys grouped in sections,
-// section and key names compared without regard to case.  Windows keeps
-// them itself; elsewhere a small reader and writer of the same format
-// stands in, so that quorvel-cli reads what a viewer saved.
-//
-// (Named "value" rather than "string": WriteProfileString is a macro of the
-// Windows headers and would rename these wherever <windows.h> comes first.)
+// Writing the settings file.  The user's file is shared with other
+// programs' sections and rewritten at every close, so it must never be left
+// half written: a full disk, a crash or a kill during the save leaves the
+// old file as it was.
 
-// Copies the value of key into buffer (at most size - 1 characters, always
-// terminated) and returns its length; a missing file, section or key reads
-// as the empty value.
-size_t ReadProfileValue(const char* file, const char* section, const char* key, char* buffer, size_t size);
+enum ProfileWrite {
+    PROFILE_WRITTEN,
+    PROFILE_READ_ONLY,  // the file or its folder may not be written
+    PROFILE_DISK_FULL,  // no room for the new file: the old one is kept
+    PROFILE_FAILED      // any other failure: the old file is kept
+};
 
-// Writes key = value, creating the file and the section when needed; a null
-// value removes the key.  False when the file could not be written (a
-// read-only folder, a file without write rights), so that the caller can
-// say so instead of losing the settings silently.
-bool WriteProfileValue(const char* file, const char* section, const char* key, const char* value);
+// Replaces the file's content with bytes in one step: the new file is
+// written whole beside the old one, flushed to the disk and then moved over
+// it, so the file on disk is at every moment either the old one or the new
+// one.  A failure removes the new file.
+ProfileWrite ReplaceProfileFile(const char* path, const std::string& bytes);
+
+// Whether anything is at path, or may be: only a name that surely names
+// nothing is false.  A settings file that is there but cannot be opened
+// (another program holds it, or it is no regular file) must not be taken
+// for a missing one and replaced by a file holding only our keys.
+bool ProfilePathTaken(const char* path);

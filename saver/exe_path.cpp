@@ -33,3 +33,24 @@ bool ReadViewerPath(char* path) {
     path[length] = 0;
     return true;
 }
+
+namespace {
+char Folded(char c) {
+    if (c == '/') return '\\';
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool SameText(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b) {
+        if (Folded(*a) != Folded(*b)) return false;
+    }
+    return *a == *b;
+}
+}  // namespace
+
+bool ViewerPathAllowed(const char* path, const char* ownPath) {
+    size_t length = std::strlen(path);
+    // The name part must be more than the extension.
+    if (length < 5 || !SameText(path + length - 4, ".exe") || Folded(path[length - 5]) == '\\') return false;
+    return !SameText(path, ownPath);
+}

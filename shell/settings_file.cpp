@@ -1,6 +1,8 @@
 #include "shell/settings_file.h"
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "core/redraw.h"
 #include "core/settings.h"
@@ -17,34 +19,133 @@ std::string macrosDir;
 std::string savedPosition;
 
 namespace {
+// The value as a buffer of bufferSize characters would receive it: cut to
+// bufferSize - 1, and at a NUL the file may hold.
 std::string ReadKey(const SettingsFile& file, const char* key, size_t bufferSize) {
-    char buffer[260];
-    if (bufferSize > sizeof buffer) bufferSize = sizeof buffer;
-    ReadProfileValue(file.path.c_str(), file.section.c_str(), key, buffer, bufferSize);
-    return buffer;
+    std::string value;
+    IniValue(file.contents, file.section.c_str(), key, &value);
+    value.resize(strnlen(value.c_str(), value.size()));
+    if (value.size() > bufferSize - 1) value.resize(bufferSize - 1);
+    return value;
 }
 
-// Writes key and, when it took and diag is on, prints the line with value.
-void WriteWithTrace(const SettingsFile& file, const char* key, const std::string& value, const char* trace) {
-    if (WriteSettingsKey(file, key, value.c_str()) && GlobeSettings.diag) ConsolePrintf(trace, value.c_str());
+// One key of a save: a null value removes it.  trace is the diagnostic line
+// printed, with the value, once the file holds it.
+struct KeyChange {
+    const char* key;
+    std::string value;
+    bool remove;
+    const char* trace;
+};
+
+KeyChange Write(const char* key, const std::string& value, const char* trace) {
+    return KeyChange{key, value, false, trace};
 }
+KeyChange Remove(const char* key) { return KeyChange{key, std::string(), true, "Key '%s' deleted\n"}; }
 
 // A path key: written while the path is set, removed once it is emptied,
 // so that an old path cannot come back at the next start.
-void SavePathKey(const SettingsFile& file, const char* key, const std::string& path, const char* trace) {
-    if (path.empty()) {
-        DeleteKey(file, key);
-    } else {
-        WriteWithTrace(file, key, path, trace);
+KeyChange PathKey(const char* key, const std::string& path, const char* trace) {
+    return path.empty() ? Remove(key) : Write(key, path, trace);
+}
+
+const char* Reason(ProfileWrite result) {
+    switch (result) {
+    case PROFILE_READ_ONLY:
+        return "The folder or the file may be read-only.";
+    case PROFILE_DISK_FULL:
+        return "The disk is full; the file was left as it was.";
+    default:
+        return "The file could not be replaced; it was left as it was.";
     }
 }
+
+// Every later save to the same file would fail the same way: one box is
+// enough to tell the user that this run's settings will not be kept.
+void ReportFailedSave(const SettingsFile& file, const char* reason) {
+    static std::string reportedFile;
+    if (reportedFile == file.path) return;
+    reportedFile = file.path;
+    char text[600];
+    snprintf(text, sizeof text,
+             "The settings could not be saved in\n%s\n\n%s Changes made in this run will not be kept.",
+             file.path.c_str(), reason);
+    ShowMessageBox("Quorvel", text, BOX_WARNING);
+}
+
+// Reads the file as it is now (another program may have changed its own
+// sections since the start), applies the changes to our section alone and
+// replaces the file once.
+bool StoreChanges(const SettingsFile& file, const std::vector<KeyChange>& changes) {
+    if (file.readOnly || changes.empty()) return false;
+    IniText ini;
+    IniLoad load = LoadIniFile(file.path.c_str(), &ini);
+    if (load == INI_TOO_LARGE) {
+        ReportFailedSave(file,
+                         "The file is larger than 8 MiB, too large to be a settings file; it was left as it was.");
+        return false;
+    }
+    if (load == INI_UNREADABLE) {
+        ReportFailedSave(file, "The file could not be read; it was left as it was.");
+        return false;
+    }
+    std::string before = ini.bytes;
+    for (const KeyChange& change : changes) {
+        if (change.remove) {
+            RemoveIniValue(&ini, file.section.c_str(), change.key);
+        } else if (!SetIniValue(&ini, file.section.c_str(), change.key, change.value)) {
+            ReportFailedSave(file, "A value holds a line break.");
+            return false;
+        }
+    }
+    // A save that changes nothing (removing what is not there among them)
+    // leaves the file alone, and makes none.
+    if (ini.bytes != before) {
+        ProfileWrite result = ReplaceProfileFile(file.path.c_str(), ini.bytes);
+        if (result != PROFILE_WRITTEN) {
+            ReportFailedSave(file, Reason(result));
+            return false;
+        }
+    }
+    if (GlobeSettings.diag) {
+        for (const KeyChange& change : changes) {
+            ConsolePrintf(change.trace, change.remove ? change.key : change.value.c_str());
+        }
+    }
+    return true;
+}
+
+struct ForcedFlag {
+    Relaxed<uint8_t>* flag;
+    uint8_t userValue;  // as the file or the defaults gave it
+    uint8_t forced;
+};
+std::vector<ForcedFlag> forcedFlags;
+
+// The flags a mode forced that still hold the forced value, with the user's
+// own value to save instead.
+std::vector<FlagValue> UserValuesOfForcedFlags() {
+    std::vector<FlagValue> values;
+    for (const ForcedFlag& f : forcedFlags) {
+        if (f.flag->Get() == f.forced) values.push_back(FlagValue{f.flag, f.userValue});
+    }
+    return values;
+}
 }  // namespace
+
+IniLoad LoadSettingsFile(SettingsFile* file) {
+    IniLoad load = LoadIniFile(file->path.c_str(), &file->contents);
+    if (load != INI_LOADED) file->contents.bytes.clear();
+    return load;
+}
 
 bool ReadSettingsStrings(const SettingsFile& file) {
     std::string settings = ReadKey(file, "Settings", 200);
     std::string colours = ReadKey(file, "Colours", 200);
     if (settings.size() < 2 || colours.size() < 2) return false;
     ApplySettingsStrings(settings.c_str(), colours.c_str());
+    // What the file says is the user's own, whatever a mode forced before.
+    for (ForcedFlag& f : forcedFlags) f.userValue = f.flag->Get();
     return true;
 }
 
@@ -75,59 +176,68 @@ std::string ReadPositionValue(const SettingsFile& file) {
     return value.size() < 2 ? std::string() : value;
 }
 
-bool WriteSettingsKey(const SettingsFile& file, const char* key, const char* value) {
-    static std::string reportedFile;
-    if (WriteProfileValue(file.path.c_str(), file.section.c_str(), key, value)) return true;
-    // Every later write to the same file fails the same way: one box is
-    // enough to tell the user that this run's settings will not be kept.
-    if (reportedFile != file.path) {
-        reportedFile = file.path;
-        char text[400];
-        snprintf(text, sizeof text,
-                 "The settings could not be saved in\n%s\n\n"
-                 "The folder or the file may be read-only. Changes made in this run will not be kept.",
-                 file.path.c_str());
-        ShowMessageBox("Quorvel", text, BOX_WARNING);
-    }
-    return false;
-}
-
-void SaveSettingsKeys(const SettingsFile& file) {
+void SaveSettingsKeys(const SettingsFile& file, const std::string& position) {
     if (file.readOnly) return;
+    std::vector<KeyChange> changes;
+    bool positionChanged = !position.empty() && position != savedPosition;
+    if (positionChanged) changes.push_back(Write("Position", position, "Position string '%s' saved\n"));
     std::string settings, colours;
-    BuildSettingsStrings(&settings, &colours);
-    WriteWithTrace(file, "Settings", settings, "Settings string '%s' saved\n");
-    WriteWithTrace(file, "Colours", colours, "Colours string '%s' saved\n");
-    SavePathKey(file, "DayImage", GlobeSettings.dayImagePath.Get(), "Day image file '%s' saved\n");
-    SavePathKey(file, "NightImage", GlobeSettings.nightImagePath.Get(), "Night image file '%s' saved\n");
-    if (!imagesDir.empty()) WriteWithTrace(file, "ImagesDir", imagesDir, "Images directory '%s' saved\n");
-    if (!macrosDir.empty()) WriteWithTrace(file, "MacrosDir", macrosDir, "Macros directory '%s' saved\n");
-    SavePathKey(file, "StartupMacro", GlobeSettings.startMacro.Get(), "Startup macro '%s' saved\n");
-}
-
-void SavePositionValue(const SettingsFile& file, const std::string& value) {
-    if (file.readOnly || value == savedPosition) return;
-    WriteWithTrace(file, "Position", value, "Position string '%s' saved\n");
-    savedPosition = value;
+    std::vector<FlagValue> userValues = UserValuesOfForcedFlags();
+    BuildSettingsStrings(&settings, &colours, userValues.data(), userValues.size());
+    changes.push_back(Write("Settings", settings, "Settings string '%s' saved\n"));
+    changes.push_back(Write("Colours", colours, "Colours string '%s' saved\n"));
+    changes.push_back(PathKey("DayImage", GlobeSettings.dayImagePath.Get(), "Day image file '%s' saved\n"));
+    changes.push_back(PathKey("NightImage", GlobeSettings.nightImagePath.Get(), "Night image file '%s' saved\n"));
+    if (!imagesDir.empty()) changes.push_back(Write("ImagesDir", imagesDir, "Images directory '%s' saved\n"));
+    if (!macrosDir.empty()) changes.push_back(Write("MacrosDir", macrosDir, "Macros directory '%s' saved\n"));
+    changes.push_back(PathKey("StartupMacro", GlobeSettings.startMacro.Get(), "Startup macro '%s' saved\n"));
+    if (StoreChanges(file, changes) && positionChanged) savedPosition = position;
 }
 
 void SaveFixedPointKey(const SettingsFile& file, int32_t latitude, int32_t longitude) {
     if (file.readOnly) return;
-    WriteWithTrace(file, "Fixed", FormatFixed(latitude, longitude), "Fixed point '%s' saved\n");
+    StoreChanges(file, {Write("Fixed", FormatFixed(latitude, longitude), "Fixed point '%s' saved\n")});
 }
 
 void DeleteKey(const SettingsFile& file, const char* key) {
     if (file.readOnly) return;
-    if (WriteSettingsKey(file, key, nullptr) && GlobeSettings.diag) ConsolePrintf("Key '%s' deleted\n", key);
+    StoreChanges(file, {Remove(key)});
 }
 
-bool LoadViewerSettings(const SettingsFile& file) {
-    if (!FileExists(file.path.c_str())) return false;
+void ForceForThisRun(Relaxed<uint8_t>* flag, uint8_t value) {
+    uint8_t own = flag->Get();
+    flag->Set(value);
+    for (ForcedFlag& f : forcedFlags) {
+        if (f.flag == flag) {
+            f.forced = value;
+            return;
+        }
+    }
+    forcedFlags.push_back(ForcedFlag{flag, own, value});
+}
+
+void ForgetForcedFlags() { forcedFlags.clear(); }
+
+namespace {
+IniLoad lastViewerLoad = INI_LOADED;
+}  // namespace
+
+bool LoadViewerSettings(const SettingsFile& given) {
+    SettingsFile file = given;
+    lastViewerLoad = LoadSettingsFile(&file);
+    if (lastViewerLoad != INI_LOADED) return false;
     ReadSettingsStrings(file);
     ReadImagePaths(file);
     ApplySettingsToMenus(false);
     RequestRedraw();
     return true;
+}
+
+std::string SettingsFileProblem(const std::string& path) {
+    if (lastViewerLoad == INI_TOO_LARGE) {
+        return "the settings file " + path + " is larger than 8 MiB, too large to be a settings file";
+    }
+    return "cannot read the settings file " + path;
 }
 
 void ApplySettingsToMenus(bool calcShown) {

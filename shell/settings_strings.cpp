@@ -14,10 +14,21 @@ std::string defaultColours;
 namespace {
 typedef Relaxed<uint8_t> Flag;
 
+struct Overrides {
+    const FlagValue* values;
+    size_t count;
+    uint8_t ValueOf(const Flag* flag) const {
+        for (size_t i = 0; i < count; ++i) {
+            if (values[i].flag == flag) return values[i].value;
+        }
+        return flag->Get();
+    }
+};
+
 // A word of digit flags, one "0" or "1" per flag.
-std::string FlagWord(Flag* const* flags, int count) {
+std::string FlagWord(Flag* const* flags, int count, const Overrides& overrides) {
     std::string word;
-    for (int i = 0; i < count; ++i) word.push_back(flags[i]->Get() ? '1' : '0');
+    for (int i = 0; i < count; ++i) word.push_back(overrides.ValueOf(flags[i]) ? '1' : '0');
     return word;
 }
 
@@ -69,13 +80,15 @@ int32_t Min(int32_t a, int32_t b) { return a < b ? a : b; }
 
 void MakeDefaultStrings() { BuildSettingsStrings(&defaultSettings, &defaultColours); }
 
-void BuildSettingsStrings(std::string* settings, std::string* colours) {
+void BuildSettingsStrings(std::string* settings, std::string* colours, const FlagValue* overrides,
+                          size_t overrideCount) {
     const GlobeSettingsRecord& s = GlobeSettings;
     FlagGroups g = Groups();
+    Overrides o{overrides, overrideCount};
     char text[256];
     snprintf(text, sizeof text, "%s %s +0 %s %s %s %s %s %li %s %li", FormatThousandths(s.viewLat).c_str(),
-             FormatThousandths(s.viewLon).c_str(), FlagWord(g.window, 6).c_str(), FlagWord(g.grid, 9).c_str(),
-             FlagWord(g.light, 3).c_str(), FlagWord(g.day, 3).c_str(), FlagWord(g.night, 6).c_str(),
+             FormatThousandths(s.viewLon).c_str(), FlagWord(g.window, 6, o).c_str(), FlagWord(g.grid, 9, o).c_str(),
+             FlagWord(g.light, 3, o).c_str(), FlagWord(g.day, 3, o).c_str(), FlagWord(g.night, 6, o).c_str(),
              static_cast<long>(s.refresh.Get()), FormatThousandths(s.twilight).c_str(),
              static_cast<long>(s.sunOffset.Get()));
     *settings = text;

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/relaxed.h"
+
 // The two compact strings that carry most settings between runs, and the
 // other values of the settings file: the window layout and the fixed
 // calculator point.
@@ -12,8 +14,14 @@ extern std::string defaultSettings;
 extern std::string defaultColours;
 void MakeDefaultStrings();
 
-// The current settings as the Settings and Colours strings.
-void BuildSettingsStrings(std::string* settings, std::string* colours);
+// The current settings as the Settings and Colours strings; a flag named
+// in overrides is written with the value given there instead of its own.
+struct FlagValue {
+    const Relaxed<uint8_t>* flag;
+    uint8_t value;
+};
+void BuildSettingsStrings(std::string* settings, std::string* colours, const FlagValue* overrides = nullptr,
+                          size_t overrideCount = 0);
 // Applies both strings word by word under SettingsLock; a word that fails
 // its rule leaves its fields alone.  Nothing happens when either is empty.
 void ApplySettingsStrings(const char* settings, const char* colours);

@@ -137,6 +137,9 @@ void DrainHalt() {
     RxString result = {0, nullptr};
     real.start(0, nullptr, "halt", inStorage, nullptr, RXCOMMAND, exits, &returnCode, &result);
     if (result.pointer) ReleaseResult(result.pointer);
+    // The interpreter hands back the tokenised program in the second
+    // element; it is the caller's to free.
+    if (inStorage[1].pointer) ReleaseResult(inStorage[1].pointer);
 }
 
 RexxLong REXX_ENTRY KeptStart(RexxLong argumentCount, RxString* arguments, const char* programName,

@@ -17,13 +17,39 @@ namespace {
     ExitProcess(1);
 }
 
+// Two names of one file (a short name, another spelling, a link): the
+// same volume and file index.
+bool SameFile(const char* a, const char* b) {
+    BY_HANDLE_FILE_INFORMATION info[2];
+    const char* names[2] = {a, b};
+    for (int i = 0; i < 2; ++i) {
+        HANDLE file = CreateFileA(names[i], 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        BOOL ok = GetFileInformationByHandle(file, &info[i]);
+        CloseHandle(file);
+        if (!ok) return false;
+    }
+    return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+           info[0].nFileIndexHigh == info[1].nFileIndexHigh && info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
+
+// A registry value that names the launcher itself or a script would start
+// launchers without end: it is refused as a missing viewer is.
+bool MayStart(const char* path) {
+    char own[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, own, sizeof own);
+    if (length == 0 || length >= sizeof own) return false;
+    return ViewerPathAllowed(path, own) && !SameFile(path, own);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR tail, int) {
     bool preview = IsPreviewRequest(tail);
 
     char path[kViewerPathSize];
-    if (!ReadViewerPath(path)) ShowLaunchError();
+    if (!ReadViewerPath(path) || !MayStart(path)) ShowLaunchError();
     char directory[kViewerPathSize];
     std::memcpy(directory, path, sizeof directory);
     StripToDirectory(directory);

@@ -40,7 +40,9 @@ void TopLeftOf(HWND window, int32_t* x, int32_t* y) {
 }  // namespace
 
 bool ReadPositionAtStartup() {
-    std::string value = ReadPositionValue(ViewerSettingsFile());
+    SettingsFile file = ViewerSettingsFile();
+    LoadSettingsFile(&file);
+    std::string value = ReadPositionValue(file);
     if (value.empty()) return false;
     savedPosition = value;
     WindowLayout layout = CurrentLayout();
@@ -65,29 +67,31 @@ void ReadSettingsAtCreation() {
     if (imagesDir.empty()) imagesDir = exeDir;
     if (macrosDir.empty()) macrosDir = exeDir;
     SettingsFile file = ViewerSettingsFile();
+    IniLoad load = LoadSettingsFile(&file);
+    if (load == INI_TOO_LARGE || load == INI_UNREADABLE) {
+        ConsolePrintf("Settings file %s not read: %s\n", file.path.c_str(),
+                      load == INI_TOO_LARGE ? "larger than 8 MiB" : "it cannot be read");
+    }
     ReadSettingsStrings(file);
-    // The command line wins over the file.
-    if (fullScreen) GlobeSettings.menuBar = 0;
-    if (saverConfig) GlobeSettings.menuBar = 1;
+    // The command line wins over the file, for this run only: the file keeps
+    // the user's own menu bar.
+    if (fullScreen) ForceForThisRun(&GlobeSettings.menuBar, 0);
+    if (saverConfig) ForceForThisRun(&GlobeSettings.menuBar, 1);
     ReadImagePaths(file);
     ReadFolders(file);
     int32_t latitude, longitude;
     if (ReadFixedPoint(file, &latitude, &longitude)) RestoreFixedPoint(latitude, longitude);
 }
 
-void SaveSettings() {
-    SettingsFile file = ViewerSettingsFile();
-    if (file.readOnly) return;
-    SavePosition();
-    SaveSettingsKeys(file);
-}
-
-void SavePosition() {
-    SettingsFile file = ViewerSettingsFile();
-    if (file.readOnly || !hMain) return;
+namespace {
+// The Position value of the layout now; empty when there is none to save.
+// A full-screen run fills the screen only for that run: the user's own
+// window layout stays in the file.
+std::string PositionNow() {
+    if (fullScreen || !hMain) return std::string();
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
-    if (!GetWindowPlacement(hMain, &placement)) return;
+    if (!GetWindowPlacement(hMain, &placement)) return std::string();
     // The normal rectangle, so that a maximised or minimised window saves
     // where it goes back to; the file holds screen pixels.
     RECT normal = placement.rcNormalPosition;
@@ -99,7 +103,15 @@ void SavePosition() {
     layout.mainBottom = normal.bottom;
     TopLeftOf(hCalc, &layout.calcX, &layout.calcY);
     TopLeftOf(hCommandDialog, &layout.commandX, &layout.commandY);
-    SavePositionValue(file, FormatPosition(layout));
+    return FormatPosition(layout);
+}
+}  // namespace
+
+// Position and the other keys in one replacement of the file.
+void SaveSettings() {
+    SettingsFile file = ViewerSettingsFile();
+    if (file.readOnly) return;
+    SaveSettingsKeys(file, PositionNow());
 }
 
 void SaveFixedPoint(int32_t latitude, int32_t longitude) {

@@ -66,7 +66,6 @@ HWND CreateCommandDialog(HWND owner);
 // The read at window creation (after the defaults are set).
 void ReadSettingsAtCreation();
 void SaveSettings();
-void SavePosition();
 void SaveFixedPoint(int32_t latitude, int32_t longitude);
 void DeleteSettingsKey(const char* key);
 void ResetSettingsToDefaults();

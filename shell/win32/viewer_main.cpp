@@ -119,8 +119,8 @@ Geometry ChooseGeometry(bool positionRead) {
     }
     if (fullScreen) {
         showCommand = SW_SHOW;
-        GlobeSettings.titleBar = 0;
-        GlobeSettings.menuBar = 0;
+        ForceForThisRun(&GlobeSettings.titleBar, 0);
+        ForceForThisRun(&GlobeSettings.menuBar, 0);
         g.style = (g.style & ~static_cast<DWORD>(WS_CAPTION)) | WS_MAXIMIZE;
         g.menu = nullptr;
     }
@@ -234,7 +234,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
         return 1;
     }
     if (parentWindow && !IsWindow(parentWindow)) parentWindow = nullptr;
-    Geometry g = ChooseGeometry(ReadPositionAtStartup());
+    bool positionRead = ReadPositionAtStartup();
+    Geometry g = ChooseGeometry(positionRead);
 
     std::string title = GlobeSettings.title.Get();
     HWND window = CreateWindowExA(0, kProgram, title.c_str(), g.style, g.x, g.y, g.width, g.height, parentWindow,
@@ -245,6 +246,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
         return FailStart("its window could not be created");
     }
     hMain = window;
+    if (positionRead && !fullScreen && !previewMode) KeepWindowOnScreen(window);
     if (saverMode) {
         SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, TRUE, nullptr, 0);
     } else {

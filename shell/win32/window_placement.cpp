@@ -29,3 +29,14 @@ void WorkspaceToScreen(HWND window, RECT* rect) {
     if (!GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info)) return;
     OffsetRect(rect, info.rcWork.left - info.rcMonitor.left, info.rcWork.top - info.rcMonitor.top);
 }
+
+void KeepWindowOnScreen(HWND window) {
+    RECT rect;
+    if (!GetWindowRect(window, &rect) || RectangleOnScreen(rect)) return;
+    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    LONG width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (width > work.right - work.left || width <= 0) width = work.right - work.left;
+    if (height > work.bottom - work.top || height <= 0) height = work.bottom - work.top;
+    SetWindowPos(window, nullptr, work.left, work.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}

@@ -19,3 +19,10 @@ bool RectangleOnScreen(const RECT& rect);
 // to the work area, which differs from the screen when a task bar sits at
 // the left or the top.
 void WorkspaceToScreen(HWND window, RECT* rect);
+
+// The rectangle read at start-up is checked before the window exists, but
+// the system then limits the window's size, which can leave a window made
+// from a huge rectangle wholly off the screen.  This checks the rectangle
+// the window really got and, when too little of it shows, moves it to the
+// top left of the primary monitor's work area, no larger than that area.
+void KeepWindowOnScreen(HWND window);

@@ -53,6 +53,21 @@ done
 err=$("$cli" --ini "$work/missing.ini" 'q viewlat' 2>&1 >/dev/null)
 [[ "$err" == *missing.ini* ]] || fail "the error does not name the file: $err"
 
+# A file far larger than any settings file is refused at once, without
+# reading it (sparse: it takes no room), and so is one that only grows
+# past the limit; a FIFO is refused without waiting for a writer.
+truncate -s 64G "$work/huge.ini"
+head -c 9000000 /dev/zero | tr '\0' '\n' >"$work/newlines.ini"
+mkfifo "$work/fifo.ini"
+for name in huge newlines fifo; do
+  err=$(timeout 20 "$cli" --ini "$work/$name.ini" 'q viewlat' 2>&1 >/dev/null)
+  rc=$?
+  expect "refused: $name" "2" "$rc"
+  [[ "$err" == *"$name.ini"* ]] || fail "the error does not name the file: $err"
+done
+[[ "$(timeout 20 "$cli" --ini "$work/huge.ini" 2>&1)" == *"larger than 8 MiB"* ]] || fail "no reason for a huge file"
+rm -f "$work/huge.ini" "$work/newlines.ini" "$work/fifo.ini"
+
 if ((failures)); then
   echo "$failures failure(s)"
   exit 1

@@ -140,7 +140,9 @@ TEST_F(Annotation, MarkDelete) {
     const Step steps[] = {
         {"markdelete 10 21", 2, "Unmatched specific lat/lon"},
         {"markdelete 10 all", 0, ""},
-        {"markdelete 51\xB0" "30' 0", 0, ""},
+        {"markdelete 51\xB0"
+         "30' 0",
+         0, ""},
         {"markdelete all all extra", 1, "Junk"},
         {"markdelete x all", 1, "Invalid latitude"},
         {"markdelete all 200", 1, "Invalid longitude"},
@@ -172,8 +174,8 @@ TEST_F(Annotation, AppendsGoToTheEndAfterAnyDelete) {
     };
     const Case cases[] = {
         {{"mark 1 0", "mark 2 0", "mark 3 0"}, "1 2 3 ", ""},
-        {{"mark 1 0", "mark 2 0", "markdelete 2 0", "mark 3 0"}, "1 3 ", ""},   // the last one
-        {{"mark 1 0", "mark 2 0", "markdelete 1 0", "mark 3 0"}, "2 3 ", ""},   // the first one
+        {{"mark 1 0", "mark 2 0", "markdelete 2 0", "mark 3 0"}, "1 3 ", ""},  // the last one
+        {{"mark 1 0", "mark 2 0", "markdelete 1 0", "mark 3 0"}, "2 3 ", ""},  // the first one
         {{"mark 1 0", "mark 2 0", "mark 2 5", "markdelete 2 all", "mark 3 0"}, "1 3 ", ""},
         {{"mark 1 0", "markdelete all all", "mark 3 0", "mark 4 0"}, "3 4 ", ""},
         {{"gmove 1 0", "gline 2 0", "gerase", "gline 3 0", "gline 4 0"}, "", "3 4 "},
@@ -274,6 +276,25 @@ TEST_F(Annotation, Zones) {
     EXPECT_EQ(home->tzi.bias, -540);
     EXPECT_EQ(ExecuteCommand("mark 35.7 139.7 clock home"), 0);
     EXPECT_EQ(ExecuteCommand("mark 35.7 139.7 clock -9"), 0);
+}
+
+// Names are found through an index beside the list: it must agree with
+// the list among many zones, without regard to case, and after the list was
+// emptied (a fresh record may take a freed one's place).
+TEST_F(Annotation, ZoneNamesAreFoundAmongMany) {
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_EQ(ExecuteCommand(("zoneq Z" + std::to_string(i) + " GMT Standard Time").c_str()), 0) << i;
+    }
+    EXPECT_EQ(ExecuteCommand("zoneq z1234 GMT Standard Time"), 2);
+    EXPECT_EQ(ExecuteCommand("mark 0 0 clock z0"), 0);
+    EXPECT_STREQ(LastMark()->zone->name, "Z0");
+    EXPECT_EQ(ExecuteCommand("mark 0 0 clock z3000"), 1);
+    for (int round = 0; round < 3; ++round) {
+        ResetGlobe();
+        EXPECT_EQ(ExecuteCommand("zoneq Z7 GMT Standard Time"), 0) << round;
+        EXPECT_EQ(ExecuteCommand("zoneq Z2999 GMT Standard Time"), 0) << round;
+        EXPECT_EQ(ExecuteCommand("zoneq z7 Tokyo Standard Time"), 2) << round;
+    }
 }
 
 TEST_F(Annotation, ZoneListOnlyWithDiag) {

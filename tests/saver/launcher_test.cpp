@@ -97,6 +97,26 @@ TEST(ViewerPath, AcceptsOnlyAPlainStringThatFits) {
     }
 }
 
+TEST(ViewerPath, OnlyAProgramOtherThanTheLauncherIsStarted) {
+    const char own[] = "C:\\Windows\\System32\\QuorvelSaver.exe";
+    const struct {
+        const char* path;
+        bool allowed;
+    } cases[] = {
+        {"C:\\Quorvel\\Quorvel.exe", true},
+        {"C:\\Quorvel\\QUORVEL.EXE", true},
+        {"C:\\Windows\\System32\\QuorvelSaver.exe", false},
+        {"c:/windows/system32/quorvelsaver.EXE", false},
+        {"C:\\Quorvel\\start.bat", false},
+        {"C:\\Quorvel\\start.cmd", false},
+        {"C:\\Windows\\System32\\QuorvelSaver.scr", false},
+        {"C:\\Quorvel\\Quorvel.exe.lnk", false},
+        {"C:\\Quorvel\\.exe", false},
+        {"exe", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ViewerPathAllowed(c.path, own), c.allowed) << c.path;
+}
+
 TEST(LaunchArgs, PreviewDetection) {
     const std::string farAway = std::string(253, 'a') + " /p";  // the cut leaves only the "/"
     struct Case {

@@ -138,6 +138,22 @@ dismiss_box "$pid" || fail "missing viewer: the box was not shown or not dismiss
 wait "$pid"; rc=$?
 [ "$rc" = 1 ] || fail "missing viewer: exit code $rc, expected 1"
 
+# A value that names the launcher itself (under another spelling too) or a
+# script is refused with the same box: started, each would start launchers
+# without end.  The script would leave a trace if it ran.
+printf '@echo ran> "%s"\r\n' "$(winpath "$work/script.ran")" >"$work/start.bat"
+cp "$work/start.bat" "$work/start.cmd"
+for value in "$(winpath "$saver")" "$(winpath "$saver" | tr 'a-z' 'A-Z')" "$(winpath "$work/start.bat")" \
+    "$(winpath "$work/start.cmd")"; do
+    set_exe_path "$value"
+    timeout 60 "$WINE" "$saver" /s >/dev/null 2>&1 &
+    pid=$!
+    dismiss_box "$pid" || fail "$value: the box was not shown or not dismissed"
+    wait "$pid"; rc=$?
+    [ "$rc" = 1 ] || fail "$value: exit code $rc, expected 1"
+done
+[ ! -e "$work/script.ran" ] || fail "a script named by exePath was run"
+
 # The real viewer, once it is built beside the launcher.
 if [ -f "$build/Quorvel.exe" ]; then
     real=$work/real
