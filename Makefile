@@ -7,7 +7,7 @@ WIN32 := build/win32
 ASAN := build/asan
 TSAN := build/tsan
 
-.PHONY: all setup native win64 win32 sanitizers test run bench fuzz format dist clean
+.PHONY: all setup native win64 win32 sanitizers test run bench fuzz format docs dist clean
 
 all: native win64 win32
 
@@ -47,12 +47,18 @@ test: setup native win64 win32 sanitizers
 run: setup
 	@JOBS=$(JOBS) bash scripts/run.sh
 
+# The user manual, build/docs/Quorvel3.pdf, from docs/manual.md; its tools
+# are installed for this target only.
+docs:
+	@bash scripts/setup.sh --docs
+	bash scripts/docs.sh build/docs/Quorvel3.pdf
+
 # The release folders dist/Quorvel-<version>-win32/ and -win64/ and a zip of
-# each: only the two programs are built for them.
-dist: setup $(WIN32)/CMakeCache.txt $(WIN64)/CMakeCache.txt
+# each: only the two programs are built for them, and the manual.
+dist: setup docs $(WIN32)/CMakeCache.txt $(WIN64)/CMakeCache.txt
 	cmake --build $(WIN32) -j $(JOBS) --target Quorvel QuorvelSaver
 	cmake --build $(WIN64) -j $(JOBS) --target Quorvel QuorvelSaver
-	bash scripts/dist.sh $(WIN32) $(WIN64)
+	bash scripts/dist.sh $(WIN32) $(WIN64) build/docs/Quorvel3.pdf
 
 bench: setup native win64
 	$(NATIVE)/quorvel-bench

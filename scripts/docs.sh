@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the user manual, docs/manual.md, into the PDF that the program's
+# help texts name:
+#   scripts/docs.sh [OUTPUT.pdf]      (default build/docs/Quorvel3.pdf)
+# lowdown turns the Markdown into ms, groff (tbl for the tables, preconv for
+# the UTF-8 text) sets it as PDF: together about 11 MB on a fresh machine,
+# installed by `scripts/setup.sh --docs`.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-build/docs/Quorvel3.pdf}
+for tool in lowdown groff; do
+    command -v "$tool" >/dev/null || { echo "docs: $tool is not installed (run scripts/setup.sh --docs)" >&2; exit 1; }
+done
+mkdir -p "$(dirname "$out")"
+# groff's warnings about lines it could not adjust in narrow table cells
+# are no fault of the text; anything else it says is shown.
+lowdown -s -Tms docs/manual.md | groff -ms -t -k -Tpdf -wall -W break >"$out.tmp"
+mv "$out.tmp" "$out"
+echo "docs: $out"
