@@ -13,6 +13,7 @@ version=$(sed -n 's/^#define QV_VERSION_TEXT "\(.*\)"$/\1/p' resources/version.h
 command -v zip >/dev/null || { echo "dist: zip is not installed (run make setup)" >&2; exit 1; }
 manual=${3:-}
 [ -f "$manual" ] || { echo "dist: the manual's PDF '$manual' is missing (run make docs)" >&2; exit 1; }
+manual_name=$(scripts/manual_name.sh)
 
 crlf() { sed 's/\r$//; s/$/\r/' "$1" >"$2"; }  # Windows line ends, whatever the source has
 
@@ -28,7 +29,7 @@ for bits in 32 64; do
     rm -rf "$out" "dist/$name.zip"
     mkdir -p "$out/macros"
     cp "$tree/Quorvel.exe" "$tree/QuorvelSaver.exe" "$tree/QuorvelSaver.scr" "$out/"
-    cp "$manual" "$out/Quorvel3.pdf"
+    cp "$manual" "$out/$manual_name"
     for m in macros/*.qvm; do
         crlf "$m" "$out/macros/$(basename "$m")"
     done

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the user manual, docs/manual.md, into the PDF that the program's
-# help texts name:
-#   scripts/docs.sh [OUTPUT.pdf]      (default build/docs/Quorvel3.pdf)
+# help texts name (scripts/manual_name.sh):
+#   scripts/docs.sh [OUTPUT.pdf]      (default build/docs/ and that name)
 # lowdown turns the Markdown into ms, groff (tbl for the tables, preconv for
 # the UTF-8 text) sets it as PDF: together about 11 MB on a fresh machine,
 # installed by `scripts/setup.sh --docs`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=${1:-build/docs/Quorvel3.pdf}
+out=${1:-build/docs/$(scripts/manual_name.sh)}
 for tool in lowdown groff; do
     command -v "$tool" >/dev/null || { echo "docs: $tool is not installed (run scripts/setup.sh --docs)" >&2; exit 1; }
 done

@@ -81,6 +81,15 @@ check_removed() {  # CASE
     [ "$(files_in "$release")" = "$release_files" ] || fail "$1: the release folder changed: $(files_in "$release")"
 }
 
+# The name the Screen Saver Settings list is the .scr's string 1; every
+# text that tells the user what to choose there must give that name.
+saver_name=$(sed -n 's/^ *IDS_SAVER_NAME "\(.*\)"$/\1/p' "$src/resources/saver.rc")
+[ -n "$saver_name" ] || fail "no IDS_SAVER_NAME in resources/saver.rc"
+for doc in README.md docs/README-windows.txt docs/manual.md; do
+    tr -s ' \n' '  ' <"$src/$doc" | grep -Eqi "(choose|listed as) \**\"?$saver_name\"?\**[ .,]" ||
+        fail "$doc does not tell the user to choose \"$saver_name\" in the Screen Saver Settings"
+done
+
 # 1. A folder with a space, quoted, with a trailing backslash; the
 # installed screen saver finds the installed viewer; the user's own and
 # changed macros survive a second install and the uninstall.
@@ -88,7 +97,7 @@ dir=$drive/Qv\ Install
 rm -rf "$dir"
 run_cmd install1 "$release" 'install.cmd "C:\Qv Install\"' || fail "spaces: install.cmd: $(cat "$work/install1.txt")"
 check_installed spaces 'C:\Qv Install\' "$dir"
-grep -q 'choose "Quorvel" in the Screen Saver Settings' "$work/install1.txt" || fail "spaces: the name Windows lists is not named: $(cat "$work/install1.txt")"
+grep -q "choose \"$saver_name\" in the Screen Saver Settings" "$work/install1.txt" || fail "spaces: the name Windows lists is not named: $(cat "$work/install1.txt")"
 rm -f "$work/standin.log"
 QV_STANDIN_LOG='Z:'${work//\//\\}'\standin.log' QV_STANDIN_EXIT=0 timeout 60 "$WINE" 'C:\windows\system32\QuorvelSaver.scr' /s >/dev/null 2>&1 ||
     fail "installed .scr: exit code $?"
