@@ -14,6 +14,8 @@ done
 mkdir -p "$(dirname "$out")"
 # groff's warnings about lines it could not adjust in narrow table cells
 # are no fault of the text; anything else it says is shown.
-lowdown -s -Tms docs/manual.md | groff -ms -t -k -Tpdf -wall -W break >"$out.tmp"
+# Text is set ragged right (.na): justified, the narrow table cells would
+# be mostly gaps.
+lowdown -s -Tms docs/manual.md | sed '1a .na' | groff -ms -t -k -Tpdf -wall -W break >"$out.tmp"
 mv "$out.tmp" "$out"
 echo "docs: $out"
