@@ -90,22 +90,23 @@ for doc in README.md docs/README-windows.txt docs/manual.md; do
         fail "$doc does not tell the user to choose \"$saver_name\" in the Screen Saver Settings"
 done
 
-# 1. A folder with a space, quoted, with a trailing backslash; the
+# 1. A folder with spaces, an ampersand and brackets, quoted, with a
+# trailing backslash; the
 # installed screen saver finds the installed viewer; the user's own and
 # changed macros survive a second install and the uninstall.
-dir=$drive/Qv\ Install
+dir="$drive/Qv Install & (Co)"
 rm -rf "$dir"
-run_cmd install1 "$release" 'install.cmd "C:\Qv Install\"' || fail "spaces: install.cmd: $(cat "$work/install1.txt")"
-check_installed spaces 'C:\Qv Install\' "$dir"
+run_cmd install1 "$release" 'install.cmd "C:\Qv Install & (Co)\"' || fail "spaces: install.cmd: $(cat "$work/install1.txt")"
+check_installed spaces 'C:\Qv Install & (Co)\' "$dir"
 grep -q "choose \"$saver_name\" in the Screen Saver Settings" "$work/install1.txt" || fail "spaces: the name Windows lists is not named: $(cat "$work/install1.txt")"
 rm -f "$work/standin.log"
 QV_STANDIN_LOG='Z:'${work//\//\\}'\standin.log' QV_STANDIN_EXIT=0 timeout 60 "$WINE" 'C:\windows\system32\QuorvelSaver.scr' /s >/dev/null 2>&1 ||
     fail "installed .scr: exit code $?"
-grep -q '^cwd=C:\\Qv Install' "$work/standin.log" 2>/dev/null || fail "installed .scr: the viewer did not run in its folder"
+grep -q '^cwd=C:\\Qv Install & (Co)$' "$work/standin.log" 2>/dev/null || fail "installed .scr: the viewer did not run in its folder"
 printf '[Saver]\r\n' >"$dir/Quorvel.ini"
 printf '; mine\r\n' >"$dir/macros/mine.qvm"
 printf '; sample, changed\r\n' >"$dir/macros/sample.qvm"
-run_cmd install2 "$release" 'install.cmd "C:\Qv Install"' || fail "reinstall: $(cat "$work/install2.txt")"
+run_cmd install2 "$release" 'install.cmd "C:\Qv Install & (Co)"' || fail "reinstall: $(cat "$work/install2.txt")"
 [ "$(tr -d '\r' <"$dir/macros/sample.qvm")" = '; sample, changed' ] || fail "reinstall: a changed sample was overwritten"
 grep -q 'kept: sample.qvm$' "$work/install2.txt" || fail "reinstall: the kept sample is not named: $(cat "$work/install2.txt")"
 cmp -s "$dir/macros/sample-rexx.qvm" "$release/macros/sample-rexx.qvm" || fail "reinstall: an unchanged sample was touched"
@@ -160,7 +161,7 @@ check_removed prompt
 # 5. A folder that cannot be made says so, and nothing is installed.
 echo file >"$drive/QvFile"
 run_cmd blocked "$release" 'install.cmd C:\QvFile\sub' && fail "blocked: install.cmd succeeded"
-grep -q 'the folder C:\\QvFile\\sub could not be created' "$work/blocked.txt" || fail "blocked: $(cat "$work/blocked.txt")"
+grep -q 'the folder "C:\\QvFile\\sub" could not be created' "$work/blocked.txt" || fail "blocked: $(cat "$work/blocked.txt")"
 has_key "$key" && fail "blocked: exePath was written"
 [ -f "$scr" ] && fail "blocked: QuorvelSaver.scr was installed"
 
