@@ -79,8 +79,8 @@ TEST(ManualReference, NamesNothingTheInterpreterDoesNotKnow) {
     for (const Part& part : kParts) {
         std::vector<std::string> known = part.known();
         for (const std::string& word : FirstCellWords(Section(manual, part.section), part.syntax)) {
-            EXPECT_TRUE(Contains(known, word)) << part.section << ": the manual names " << word
-                                               << ", which the interpreter does not know";
+            EXPECT_TRUE(Contains(known, word))
+                << part.section << ": the manual names " << word << ", which the interpreter does not know";
         }
     }
 }

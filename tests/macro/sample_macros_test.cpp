@@ -5,6 +5,7 @@
 
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "core/interpreter.h"
 #include "core/settings.h"
