@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/interpreter.h"
-#include "core/settings.h"
 #include "tests/fake/recorder.h"
 #include "tests/fake/test_support.h"
 
@@ -31,7 +30,8 @@ TEST(SampleMacros, TheOneTheHelpSuggestsIsACommandListThatRuns) {
         std::string path = std::string(QV_SOURCE_DIR "/macros/") + name;
         std::string text = ReadFile(path);
         ASSERT_FALSE(text.empty()) << name << " is not among the samples";
-        EXPECT_EQ(text[text.find_first_not_of(' ')], ';') << name << " is not a command list";
+        size_t first = text.find_first_not_of(' ');
+        EXPECT_TRUE(first != std::string::npos && text[first] == ';') << name << " is not a command list";
         ResetGlobe();
         EXPECT_EQ(ExecuteCommand(("macro " + path).c_str()), 0) << name;
         std::string output = TakeConsoleOutput();
