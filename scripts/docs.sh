@@ -15,7 +15,12 @@ mkdir -p "$(dirname "$out")"
 # groff's warnings about lines it could not adjust in narrow table cells
 # are no fault of the text; anything else it says is shown.
 # Text is set ragged right (.na): justified, the narrow table cells would
-# be mostly gaps.
-lowdown -s -Tms docs/manual.md | sed '1a .na' | groff -ms -t -k -Tpdf -wall -W break >"$out.tmp"
+# be mostly gaps.  Apostrophes and grave accents print as they are typed,
+# not as curly quotes: commands and values are copied from the manual.
+# Table body cells name their roman font: without it tbl sets the first
+# line of a cell in the bold of the heading row.
+lowdown -s -Tms docs/manual.md |
+    sed -e '1a .na' -e '1a .char '"'"' \\(aq' -e '1a .char ` \\(ga' -e '/^l( l)*\.$/ s/l/lfR/g' -E |
+    groff -ms -t -k -Tpdf -wall -W break >"$out.tmp"
 mv "$out.tmp" "$out"
 echo "docs: $out"
