@@ -149,13 +149,17 @@ for dest in 'C:\QvSelf' '"."'; do
     check_removed "self $dest"
 done
 
-# 4. The folder typed at the prompt, in quotes.
+# 4. The folder typed at the prompt, in quotes; a value another program
+# keeps in the vendor key stays.
 dir=$drive/Qv\ Typed
 rm -rf "$dir"
+"$WINE" reg add 'HKLM\Software\Quorvel' /v Note /d 'C:\Quorvel' /f /reg:64 >/dev/null 2>&1
 run_cmd prompt "$release" install.cmd $'"C:\\Qv Typed"\r\n' || fail "prompt: install.cmd: $(cat "$work/prompt.txt")"
 check_installed prompt 'C:\Qv Typed\' "$dir"
 run_cmd uninstall4 "$release" uninstall.cmd || fail "prompt: uninstall.cmd: $(cat "$work/uninstall4.txt")"
 [ -e "$dir" ] && fail "prompt: uninstall.cmd left $(files_in "$dir")"
+"$WINE" reg query 'HKLM\Software\Quorvel' /v Note /reg:64 >/dev/null 2>&1 || fail "prompt: another program's value was deleted"
+"$WINE" reg delete 'HKLM\Software\Quorvel' /f /reg:64 >/dev/null 2>&1
 check_removed prompt
 
 # 5. A folder that cannot be made says so, and nothing is installed.
