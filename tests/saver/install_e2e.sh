@@ -169,6 +169,26 @@ grep -q 'the folder "C:\\QvFile\\sub" could not be created' "$work/blocked.txt" 
 has_key "$key" && fail "blocked: exePath was written"
 [ -f "$scr" ] && fail "blocked: QuorvelSaver.scr was installed"
 
+# 6. The 32-bit release on 64-bit Windows: the 32-bit registry view and
+# SysWOW64, where a 32-bit launcher and Windows look.
+release32=$work/release32
+rm -rf "$release32"
+cp -r "$release" "$release32"
+for s in install uninstall; do
+    sed 's/@BITS@/32/; s/$/\r/' "$src/saver/$s.cmd.in" >"$release32/$s.cmd"
+done
+scr32=$drive/windows/syswow64/QuorvelSaver.scr
+exe_path32() { "$WINE" reg query "$key" /v exePath /reg:32 2>/dev/null | tr -d '\r' | sed -n 's/^ *exePath *REG_SZ *//p'; }
+run_cmd install32 "$release32" 'install.cmd C:\Qv32' || fail "32-bit: install.cmd: $(cat "$work/install32.txt")"
+[ "$(exe_path32)" = 'C:\Qv32\Quorvel.exe' ] || fail "32-bit: exePath in the 32-bit view '$(exe_path32)'"
+[ -z "$(exe_path)" ] || fail "32-bit: exePath written in the 64-bit view"
+[ -f "$scr32" ] || fail "32-bit: no QuorvelSaver.scr in SysWOW64"
+[ -f "$scr" ] && fail "32-bit: QuorvelSaver.scr put into System32"
+run_cmd uninstall32 "$release32" uninstall.cmd || fail "32-bit: uninstall.cmd: $(cat "$work/uninstall32.txt")"
+[ -e "$drive/Qv32" ] && fail "32-bit: uninstall.cmd left $(files_in "$drive/Qv32")"
+[ -f "$scr32" ] && fail "32-bit: QuorvelSaver.scr still in SysWOW64"
+"$WINE" reg query 'HKLM\Software\Quorvel' /reg:32 >/dev/null 2>&1 && fail "32-bit: the vendor key is left in the 32-bit view"
+
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s)" >&2
     exit 1
