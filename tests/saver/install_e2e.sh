@@ -118,6 +118,7 @@ check_removed spaces
 # 2. The root of a drive, and the uninstall.cmd installed there removing
 # itself; another program's key under the vendor key stays.
 "$WINE" reg add 'HKLM\Software\Quorvel\Other' /v x /d y /f /reg:64 >/dev/null 2>&1
+rm -f "$drive/uninstall.cmd"
 before=$(cd "$drive" && ls | sort | tr '\n' ' ')
 run_cmd install3 "$release" 'install.cmd C:\' || fail "root: install.cmd: $(cat "$work/install3.txt")"
 [ "$(exe_path)" = 'C:\Quorvel.exe' ] || fail "root: exePath '$(exe_path)'"
@@ -125,8 +126,11 @@ for f in Quorvel.exe QuorvelSaver.exe Quorvel3.pdf uninstall.cmd macros/sample.q
     [ -f "$drive/$f" ] || fail "root: C:\\$f not installed"
 done
 run_cmd uninstall2 "$drive" 'C:\uninstall.cmd' || fail "root: uninstall.cmd: $(cat "$work/uninstall2.txt")"
-after=$(cd "$drive" && ls | sort | tr '\n' ' ')
+# Wine's cmd cannot run the "(goto) & del" by which the script removes
+# itself (see case 3): there C:\uninstall.cmd stays.
+after=$(cd "$drive" && ls | grep -vx uninstall.cmd | sort | tr '\n' ' ')
 [ "$after" = "$before" ] || fail "root: C:\\ held '$before' before and '$after' after"
+rm -f "$drive/uninstall.cmd"
 has_key "$key" && fail "root: the key $key is still there"
 has_key 'HKLM\Software\Quorvel\Other' || fail "root: another program's key was deleted"
 "$WINE" reg delete 'HKLM\Software\Quorvel' /f /reg:64 >/dev/null 2>&1
