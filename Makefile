@@ -7,7 +7,7 @@ WIN32 := build/win32
 ASAN := build/asan
 TSAN := build/tsan
 
-.PHONY: all setup native win64 win32 win32-env sanitizers test run bench fuzz format dist clean
+.PHONY: all setup native win64 win32 win32-env sanitizers test run bench fuzz format docs dist clean
 
 all: native win64 win32
 
@@ -58,12 +58,19 @@ test: setup native win64 win32 sanitizers
 run: setup
 	@JOBS=$(JOBS) bash scripts/run.sh
 
+# The user manual, docs/manual.md, as the PDF the help texts name
+# (build/docs/Quorvel3.pdf); its tools are installed for this target only.
+MANUAL_PDF = build/docs/$(shell bash scripts/manual_name.sh)
+docs:
+	@bash scripts/setup.sh --docs
+	bash scripts/docs.sh $(MANUAL_PDF)
+
 # The release folders dist/Quorvel-<version>-win32/ and -win64/ and a zip of
-# each: only the two programs are built for them.
-dist: setup $(WIN32)/CMakeCache.txt $(WIN64)/CMakeCache.txt
+# each: only the two programs are built for them, and the manual.
+dist: setup docs $(WIN32)/CMakeCache.txt $(WIN64)/CMakeCache.txt
 	cmake --build $(WIN32) -j $(JOBS) --target Quorvel QuorvelSaver
 	cmake --build $(WIN64) -j $(JOBS) --target Quorvel QuorvelSaver
-	bash scripts/dist.sh $(WIN32) $(WIN64)
+	bash scripts/dist.sh $(WIN32) $(WIN64) $(MANUAL_PDF)
 
 bench: setup native win64
 	$(NATIVE)/quorvel-bench

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/command_names.h"
 #include "core/commands.h"
 #include "core/settings.h"
 #include "platform/console.h"
@@ -77,6 +78,12 @@ int ExecuteCommand(const char* text) {
         if (KeywordEquals(word, entry.word)) return entry.handler(command);
     }
     return UnknownCommand(command);
+}
+
+std::vector<std::string> CommandWords() {
+    std::vector<std::string> words;
+    for (const CommandEntry& entry : kCommands) words.push_back(entry.word);
+    return words;
 }
 
 void ShowResult(const char* format, ...) {

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "core/clock.h"
+#include "core/command_names.h"
 #include "core/commands.h"
 #include "core/interpreter.h"
 #include "core/palette.h"
@@ -94,6 +95,93 @@ bool ZoneItem(const std::string& item, std::string* text) {
     }
     return true;
 }
+
+typedef std::string (*ValueReader)(GlobeSettingsRecord& s);
+
+struct ValueItem {
+    const char* word;
+    ValueReader read;
+};
+
+std::string SunItem(GlobeSettingsRecord& s, bool latitude) {
+    int32_t declination, subSolarLon;
+    SunPosition(-s.userOffset, &declination, &subSolarLon);
+    return FormatThousandths(latitude ? declination : subSolarLon);
+}
+
+std::string ZoneText(const char* item) {
+    std::string text;
+    ZoneItem(item, &text);
+    return text;
+}
+
+// The items that are neither switches, colours nor image choices.
+const ValueItem kValues[] = {
+    {"MARKS", [](GlobeSettingsRecord& s) { return Number(s.markCount); }},
+    {"CLOCKMARKS", [](GlobeSettingsRecord& s) { return Number(s.clockMarkCount); }},
+    {"FONTS", [](GlobeSettingsRecord& s) { return Number(s.fontCount); }},
+    {"DIAMETER", [](GlobeSettingsRecord& s) { return Number(s.diameter); }},
+    {"ININAME", [](GlobeSettingsRecord& s) { return s.iniName.Get(); }},
+    {"VERSION", [](GlobeSettingsRecord&) { return std::string("3.31"); }},
+    {"MARKER", [](GlobeSettingsRecord& s) { return std::string(1, s.marker); }},
+    {"REFRESH", [](GlobeSettingsRecord& s) { return Number(s.refresh); }},
+    {"TITLE", [](GlobeSettingsRecord& s) { return s.title.Get(); }},
+    {"DAYIMAGEFILE", [](GlobeSettingsRecord& s) { return s.dayImagePath.Get(); }},
+    {"NIGHTIMAGEFILE", [](GlobeSettingsRecord& s) { return s.nightImagePath.Get(); }},
+    {"STARTMACRO", [](GlobeSettingsRecord& s) { return s.startMacro.Get(); }},
+    {"MARGIN", [](GlobeSettingsRecord& s) { return FormatThousandths(s.margin); }},
+    {"TWILIGHT", [](GlobeSettingsRecord& s) { return FormatThousandths(s.twilight); }},
+    {"SUNLAT", [](GlobeSettingsRecord& s) { return SunItem(s, true); }},
+    {"SUNLON", [](GlobeSettingsRecord& s) { return SunItem(s, false); }},
+    {"VIEWLON", [](GlobeSettingsRecord& s) { return FormatThousandths(s.viewLon); }},
+    {"VIEWLAT", [](GlobeSettingsRecord& s) { return FormatThousandths(s.viewLat); }},
+    {"GRIDLAT",
+     [](GlobeSettingsRecord& s) {
+         const Relaxed<uint8_t>* fields[] = {&s.gridLat10, &s.gridLat15, &s.gridLat30, &s.gridLat90};
+         const int degrees[] = {10, 15, 30, 90};
+         return FirstSpacing(fields, degrees, 4);
+     }},
+    {"GRIDLON",
+     [](GlobeSettingsRecord& s) {
+         const Relaxed<uint8_t>* fields[] = {&s.gridLon10, &s.gridLon15, &s.gridLon30};
+         const int degrees[] = {10, 15, 30};
+         return FirstSpacing(fields, degrees, 3);
+     }},
+    {"USEROFFSET", [](GlobeSettingsRecord& s) { return Number(s.userOffset); }},
+    {"SUNOFFSET", [](GlobeSettingsRecord& s) { return Number(s.sunOffset); }},
+    {"FONT",
+     [](GlobeSettingsRecord& s) {
+         FontRecord* font = s.currentFont.load();
+         return std::string(font ? font->name : "");
+     }},
+    {"VERSIONB", [](GlobeSettingsRecord&) { return std::string("32w"); }},
+    {"DAYSAVINGS", [](GlobeSettingsRecord&) { return ZoneText("DAYSAVINGS"); }},
+    {"DAYOFFSET", [](GlobeSettingsRecord&) { return ZoneText("DAYOFFSET"); }},
+    {"GMTOFFSET", [](GlobeSettingsRecord&) { return ZoneText("GMTOFFSET"); }},
+    {"ZONENAME", [](GlobeSettingsRecord&) { return ZoneText("ZONENAME"); }},
+};
+
+// An image choice gives nothing when no switch of its group is set.
+struct ChoiceItem {
+    const char* word;
+    bool (*read)(GlobeSettingsRecord& s, std::string* text);
+};
+
+const ChoiceItem kChoices[] = {
+    {"DAYIMAGE",
+     [](GlobeSettingsRecord& s, std::string* text) {
+         const Choice choices[] = {
+             {"CLASSIC", &s.dayImageClassic}, {"DEFAULT", &s.dayImageDefault}, {"FILE", &s.dayImageFile}};
+         return FirstChoice(choices, 3, text);
+     }},
+    {"NIGHTIMAGE",
+     [](GlobeSettingsRecord& s, std::string* text) {
+         const Choice choices[] = {{"CLASSIC", &s.nightImageClassic}, {"DEFAULT", &s.nightImageDefault},
+                                   {"FILE", &s.nightImageFile},       {"HALFDAY", &s.nightImageHalfDay},
+                                   {"DARKDAY", &s.nightImageDarkDay}, {"BLACK", &s.nightImageBlack}};
+         return FirstChoice(choices, 6, text);
+     }},
+};
 }  // namespace
 
 bool QueryItem(const std::string& item, std::string* text) {
@@ -110,53 +198,26 @@ bool QueryItem(const std::string& item, std::string* text) {
             return true;
         }
     }
-    if (item == "MARKS") *text = Number(s.markCount);
-    else if (item == "CLOCKMARKS") *text = Number(s.clockMarkCount);
-    else if (item == "FONTS") *text = Number(s.fontCount);
-    else if (item == "DIAMETER") *text = Number(s.diameter);
-    else if (item == "ININAME") *text = s.iniName.Get();
-    else if (item == "VERSION") *text = "3.31";
-    else if (item == "MARKER") *text = std::string(1, s.marker);
-    else if (item == "REFRESH") *text = Number(s.refresh);
-    else if (item == "TITLE") *text = s.title.Get();
-    else if (item == "DAYIMAGEFILE") *text = s.dayImagePath.Get();
-    else if (item == "NIGHTIMAGEFILE") *text = s.nightImagePath.Get();
-    else if (item == "STARTMACRO") *text = s.startMacro.Get();
-    else if (item == "MARGIN") *text = FormatThousandths(s.margin);
-    else if (item == "TWILIGHT") *text = FormatThousandths(s.twilight);
-    else if (item == "SUNLAT" || item == "SUNLON") {
-        int32_t declination, subSolarLon;
-        SunPosition(-s.userOffset, &declination, &subSolarLon);
-        *text = FormatThousandths(item == "SUNLAT" ? declination : subSolarLon);
-    } else if (item == "VIEWLON") *text = FormatThousandths(s.viewLon);
-    else if (item == "VIEWLAT") *text = FormatThousandths(s.viewLat);
-    else if (item == "DAYIMAGE") {
-        const Choice choices[] = {{"CLASSIC", &s.dayImageClassic}, {"DEFAULT", &s.dayImageDefault}, {"FILE", &s.dayImageFile}};
-        return FirstChoice(choices, 3, text);
-    } else if (item == "NIGHTIMAGE") {
-        const Choice choices[] = {{"CLASSIC", &s.nightImageClassic}, {"DEFAULT", &s.nightImageDefault},
-                                  {"FILE", &s.nightImageFile},       {"HALFDAY", &s.nightImageHalfDay},
-                                  {"DARKDAY", &s.nightImageDarkDay}, {"BLACK", &s.nightImageBlack}};
-        return FirstChoice(choices, 6, text);
-    } else if (item == "GRIDLAT") {
-        const Relaxed<uint8_t>* fields[] = {&s.gridLat10, &s.gridLat15, &s.gridLat30, &s.gridLat90};
-        const int degrees[] = {10, 15, 30, 90};
-        *text = FirstSpacing(fields, degrees, 4);
-    } else if (item == "GRIDLON") {
-        const Relaxed<uint8_t>* fields[] = {&s.gridLon10, &s.gridLon15, &s.gridLon30};
-        const int degrees[] = {10, 15, 30};
-        *text = FirstSpacing(fields, degrees, 3);
-    } else if (item == "USEROFFSET") *text = Number(s.userOffset);
-    else if (item == "SUNOFFSET") *text = Number(s.sunOffset);
-    else if (item == "FONT") {
-        FontRecord* font = s.currentFont.load();
-        *text = font ? font->name : "";
-    } else if (item == "VERSIONB") *text = "32w";
-    else if (!ZoneItem(item, text)) {
-        ShowResult("'%s' is an unknown item for QUERY", item.c_str());
-        return false;
+    for (const ValueItem& entry : kValues) {
+        if (item == entry.word) {
+            *text = entry.read(s);
+            return true;
+        }
     }
-    return true;
+    for (const ChoiceItem& entry : kChoices) {
+        if (item == entry.word) return entry.read(s, text);
+    }
+    ShowResult("'%s' is an unknown item for QUERY", item.c_str());
+    return false;
+}
+
+std::vector<std::string> QueryItemWords() {
+    std::vector<std::string> words;
+    for (const SwitchItem& entry : kSwitches) words.push_back(entry.word);
+    for (const ColourItem& entry : kColours) words.push_back(entry.word);
+    for (const ValueItem& entry : kValues) words.push_back(entry.word);
+    for (const ChoiceItem& entry : kChoices) words.push_back(entry.word);
+    return words;
 }
 
 int QueryCommand(Command& command) {

@@ -1,6 +1,7 @@
 // SET item value: changes one setting, through its setter where it has one.
 #include <cstring>
 
+#include "core/command_names.h"
 #include "core/commands.h"
 #include "core/interpreter.h"
 #include "core/palette.h"
@@ -353,4 +354,10 @@ int SetCommand(Command& command) {
     }
     ShowResult("'%s' is an unknown item for SET\n", set.item.c_str());
     return 1;
+}
+
+std::vector<std::string> SetItemWords() {
+    std::vector<std::string> words;
+    for (const SetItem& item : kItems) words.push_back(item.word);
+    return words;
 }

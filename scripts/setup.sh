@@ -4,6 +4,7 @@
 # machine it returns in a second or two.
 #   scripts/setup.sh          build, run and test (clang: make fuzz and make format)
 #   scripts/setup.sh --tools  also the generators' inputs (GMT, CLDR) and xplanet
+#   scripts/setup.sh --docs   also what builds the manual's PDF (make docs, make dist)
 set -euo pipefail
 
 packages=(
@@ -18,6 +19,9 @@ packages=(
 )
 if [[ "${1:-}" == "--tools" ]]; then
   packages+=(gmt gmt-gshhg-low unicode-cldr-core xplanet hyperfine bc)
+fi
+if [[ "${1:-}" == "--docs" ]]; then
+  packages+=(lowdown groff)
 fi
 
 missing=()

@@ -246,9 +246,9 @@ TEST_F(RexxHost, AHaltAfterTheLastClauseDoesNotEndTheNextProgram) {
     TakePosts();
 }
 
-TEST_F(RexxHost, TheSampleMacroRuns) {
+TEST_F(RexxHost, TheRexxSampleMacroRuns) {
     if (fixture) GTEST_SKIP() << "the sample is a Rexx program";
-    EXPECT_EQ(ExecuteCommand("macro " QV_SOURCE_DIR "/macros/sample.qvm 0"), 0);
+    EXPECT_EQ(ExecuteCommand("macro " QV_SOURCE_DIR "/macros/sample-rexx.qvm 0"), 0);
     std::string output = TakeConsoleOutput();
     EXPECT_EQ(output.find("=>"), std::string::npos) << output;
     EXPECT_NE(output.find("Quorvel sample macro: done\n"), std::string::npos) << output;

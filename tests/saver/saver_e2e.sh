@@ -269,39 +269,7 @@ if [ -f "$build/Quorvel.exe" ]; then
     tr -d '\r' <"$real/Quorvel.ini" | grep -q '^\[Saver\]' || fail "/c: no Saver section written"
 fi
 
-# install.cmd and uninstall.cmd of a 64-bit release folder, as make dist
-# lays it out.
-release=$work/release
-mkdir -p "$release/macros"
-cp "$saver" "$release/QuorvelSaver.exe"
-cp "$saver" "$release/QuorvelSaver.scr"
-cp "$standin" "$release/Quorvel.exe"
-echo readme >"$release/README-windows.txt"
-echo '; sample' >"$release/macros/sample-list.qvm"
-for s in install uninstall; do
-    sed 's/@BITS@/64/; s/@MACROS@/sample-list.qvm/; s/$/\r/' "$src/saver/$s.cmd.in" >"$release/$s.cmd"
-done
-drive=$WINEPREFIX/drive_c
-rm -rf "$drive/QvInstall" "$drive/windows/system32/QuorvelSaver.scr"
-(cd "$release" && timeout 120 "$WINE" cmd /c 'install.cmd C:\QvInstall' >"$work/install.out" 2>&1) || fail "install.cmd: $(tr -d '\r' <"$work/install.out")"
-for f in Quorvel.exe QuorvelSaver.exe QuorvelSaver.scr README-windows.txt uninstall.cmd macros/sample-list.qvm; do
-    [ -f "$drive/QvInstall/$f" ] || fail "install.cmd: $f not installed"
-done
-[ -f "$drive/windows/system32/QuorvelSaver.scr" ] || fail "install.cmd: no QuorvelSaver.scr in the system folder"
-"$WINE" reg query "$key" /v exePath /reg:64 2>/dev/null | tr -d '\r' | grep -q 'REG_SZ *C:\\QvInstall\\Quorvel.exe$' ||
-    fail "install.cmd: exePath not written"
-# The installed screen saver finds the installed (stand-in) viewer.
-rm -f "$work/standin.log"
-QV_STANDIN_EXIT=0 timeout 60 "$WINE" 'C:\windows\system32\QuorvelSaver.scr' /s >/dev/null 2>&1 || fail "installed .scr: exit code $?"
-grep -q '^cwd=C:\\QvInstall' "$work/standin.log" 2>/dev/null || fail "installed .scr: the viewer did not run in its folder"
-echo '[Saver]' >"$drive/QvInstall/Quorvel.ini"
-echo '; mine' >"$drive/QvInstall/macros/mine.qvm"
-(cd "$release" && timeout 120 "$WINE" cmd /c uninstall.cmd >"$work/uninstall.out" 2>&1) || fail "uninstall.cmd: $(tr -d '\r' <"$work/uninstall.out")"
-left=$(cd "$drive/QvInstall" && find . -type f | sort | tr '\n' ' ')
-[ "$left" = "./Quorvel.ini ./macros/mine.qvm " ] || fail "uninstall.cmd left '$left'"
-[ -f "$drive/windows/system32/QuorvelSaver.scr" ] && fail "uninstall.cmd: QuorvelSaver.scr still in the system folder"
-"$WINE" reg query "$key" /reg:64 >/dev/null 2>&1 && fail "uninstall.cmd: the key is still there"
-[ -f "$release/Quorvel.exe" ] || fail "uninstall.cmd deleted files of the folder it ran in"
+# install.cmd and uninstall.cmd have their own test, install_e2e.sh.
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s)" >&2
