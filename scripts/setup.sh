@@ -14,6 +14,7 @@ packages=(
   libjpeg62-turbo-dev libstb-dev zip
   libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core
   libregina3-dev regina-rexx tzdata
+  libx11-dev libxext-dev
   clang clang-format libclang-rt-dev
 )
 if [[ "${1:-}" == "--tools" ]]; then
