@@ -131,9 +131,22 @@ void ShowInWindow(int32_t width, int32_t height, const std::vector<uint8_t>& bgr
 
 void SetGlobeWindowTitle(const std::string& title) {
     // The program's text is Windows-1252; a title property of type STRING
-    // is Latin-1, which agrees with it on the degree sign and every letter
-    // the positions use.
+    // is Latin-1, which agrees with it on the degree sign and every other
+    // character the positions use.
     XStoreName(xDisplay, window, title.c_str());
+    // Window managers show the UTF-8 name first.
+    std::string utf8;
+    for (unsigned char c : title) {
+        if (c < 0x80) {
+            utf8.push_back(static_cast<char>(c));
+        } else {
+            utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    XChangeProperty(xDisplay, window, XInternAtom(xDisplay, "_NET_WM_NAME", False),
+                    XInternAtom(xDisplay, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
     XFlush(xDisplay);
 }
 

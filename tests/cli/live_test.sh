@@ -11,7 +11,7 @@ set -u
 here=$(dirname "$0")
 mounts=()
 pids=()
-trap 'for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done
+trap 'exec 2>/dev/null; for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done
       for m in "${mounts[@]}"; do umount "$m" 2>/dev/null; done; rm -rf "$work"' EXIT
 
 wait_for() {  # seconds, condition...: polls the condition
