@@ -56,8 +56,9 @@ void Dispatch(const PostedMessage& m, Loop& loop) {
     case UM_ALERT:
         if (strcmp(PendingAlertText(), kZeroRadiusAlert) != 0) ++loop.drawingAlerts;
         loop.alertOrDrawDone = true;
-        ConsolePrintf("[Error drawing globe...] Sorry, unable to draw the globe as requested:\n%s\n\nTry a different image?\n",
-                      PendingAlertText());
+        ConsolePrintf(
+            "[Error drawing globe...] Sorry, unable to draw the globe as requested:\n%s\n\nTry a different image?\n",
+            PendingAlertText());
         alertPending = 0;
         break;
     case UM_NOBITMAP:
@@ -119,4 +120,3 @@ bool RunLine(const std::string& line, Loop& loop) {
     }
     return true;
 }
-

@@ -1,8 +1,8 @@
 // The connection to the X display and the pictures it shows.
 #include "shell/x11/display.h"
 
-#include <poll.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 
 #include <cstdlib>
 #include <cstring>

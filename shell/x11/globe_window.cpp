@@ -122,8 +122,8 @@ void ShowInWindow(int32_t width, int32_t height, const std::vector<uint8_t>& bgr
     }
     if (!PutPicture(picture, gc, width, height, bgr)) return;
     if (!bgr.empty()) {
-        pictureBackground = (static_cast<unsigned long>(bgr[2]) << 16) | (static_cast<unsigned long>(bgr[1]) << 8) |
-                            bgr[0];
+        pictureBackground =
+            (static_cast<unsigned long>(bgr[2]) << 16) | (static_cast<unsigned long>(bgr[1]) << 8) | bgr[0];
     }
     Repaint(0, 0, windowWidth, windowHeight);
     XFlush(xDisplay);

@@ -59,8 +59,8 @@ bool ShowOnRoot(int32_t width, int32_t height, const std::vector<uint8_t>& bgr, 
     if (old != 0) XKillClient(display, old);
     XChangeProperty(display, root, rootId, XA_PIXMAP, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&pixmap),
                     1);
-    XChangeProperty(display, root, setterId, XA_PIXMAP, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&pixmap), 1);
+    XChangeProperty(display, root, setterId, XA_PIXMAP, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&pixmap),
+                    1);
     XSetWindowBackgroundPixmap(display, root, pixmap);
     XClearWindow(display, root);
     XUngrabServer(display);
