@@ -14,11 +14,12 @@ Display* xDisplay = nullptr;
 
 namespace {
 void (*wakeMain)() = nullptr;
+int connection = -1;
 Event* eventsTaken = NewAutoEvent();
 
 // Only polls: every Xlib call stays on the main thread.
 void WatchConnection(void*) {
-    struct pollfd watched = {ConnectionNumber(xDisplay), POLLIN, 0};
+    struct pollfd watched = {connection, POLLIN, 0};
     while (true) {
         if (poll(&watched, 1, -1) <= 0) continue;
         if (watched.revents & (POLLERR | POLLHUP | POLLNVAL)) {
@@ -60,6 +61,7 @@ void DesktopScreenSize(int32_t* width, int32_t* height) {
 
 bool WatchDesktop(void (*wake)()) {
     wakeMain = wake;
+    connection = ConnectionNumber(xDisplay);
     return StartThread(WatchConnection, nullptr, 0);
 }
 

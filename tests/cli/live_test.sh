@@ -75,7 +75,7 @@ exec 7> "$work/input"
 wait_for 20 test -s "$work/live.png" || fail "every: no picture"
 versions=$(python3 "$here/png_reader.py" "$work/live.png" 5)
 expect every-reader-status 0 "$?"
-((versions >= 3)) || fail "every: $versions versions in 5 s, expected a new one each second ($versions)"
+[[ $versions =~ ^[0-9]+$ ]] && ((versions >= 3)) || fail "every: '$versions' versions in 5 s, expected a new one each second"
 # Commands from standard input run between refreshes.
 echo 'q refresh' >&7
 wait_for 10 has_line "$work/live.out" "REFRESH 1" || fail "every-stdin: no answer to q refresh"
