@@ -12,7 +12,7 @@ idle=${2:-60}
 refreshes=${3:-120}
 work=$(mktemp -d)
 pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$work"' EXIT
 export TZ=UTC
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }  # user + system, clock ticks
@@ -29,13 +29,16 @@ idle_cpu() {  # label, pid
   echo "$1: $(((after - before) * 1000 / hz)) ms of CPU in $idle s idle"
 }
 
-# Resident memory after the first few refreshes and at the end.
-memory() {  # label, pid
-  local first last
+# Resident memory after the first few refreshes and at the end; with a
+# server, its memory too (a background pixmap left behind would show there).
+memory() {  # label, pid [server pid]
+  local first last server=${3:-}
   sleep 5
   first=$(rss "$2")
+  [[ -n $server ]] && first="$first (server $(rss "$server"))"
   sleep "$refreshes"
   last=$(rss "$2")
+  [[ -n $server ]] && last="$last (server $(rss "$server"))"
   echo "$1: resident $first kB after 5 refreshes, $last kB after $((refreshes + 5))"
 }
 
@@ -48,13 +51,14 @@ memory "--every 1s -o" $!
 
 exec 5> "$work/display"
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -noreset -nolisten tcp > /dev/null 2>&1 &
-pids+=($!)
+xvfb=$!
+pids+=($xvfb)
 exec 5>&-
 for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
-"$cli" --root < /dev/null > /dev/null &
+"$cli" --root --every 10m < /dev/null > /dev/null &
 pids+=($!)
-idle_cpu "--root (1280x1024)" $!
+idle_cpu "--root --every 10m (1280x1024)" $!
 "$cli" --root --every 1s < /dev/null > /dev/null &
 pids+=($!)
-memory "--root --every 1s (1280x1024)" $!
+memory "--root --every 1s (1280x1024)" $! $xvfb
