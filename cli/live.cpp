@@ -85,14 +85,12 @@ struct LiveState {
     int64_t shownPass = 0;
     bool lastWriteFailed = false;
     std::vector<uint8_t> picture;
-    int32_t diameterShaped = -1;
+    int64_t shape = -1;  // the window's shape: diameter and client size
     std::string title;
 };
 LiveState live;
 
-void ShowPicture() {
-    if (!live.options->outputFile.empty()) live.lastWriteFailed = !WriteClientPicture(live.options->outputFile);
-    if (!live.desktop) return;
+void ShowOnDesktop() {
     int32_t width = 0, height = 0;
     CopyClientPicture(&width, &height, &live.picture);
     if (live.options->root) {
@@ -103,11 +101,18 @@ void ShowPicture() {
         return;
     }
     ShowInWindow(width, height, live.picture);
+    // The disc moves with the client area's centre as well as its size.
     int32_t diameter = GlobeSettings.circular ? GlobeSettings.diameter.Get() : 0;
-    if (diameter != live.diameterShaped) {
+    int64_t shape = diameter == 0 ? 0 : (static_cast<int64_t>(diameter) << 40) | (int64_t{width} << 20) | height;
+    if (shape != live.shape) {
         ShapeGlobeWindow(diameter);
-        live.diameterShaped = diameter;
+        live.shape = shape;
     }
+}
+
+void ShowPicture() {
+    if (!live.options->outputFile.empty()) live.lastWriteFailed = !WriteClientPicture(live.options->outputFile);
+    if (live.desktop) ShowOnDesktop();
 }
 
 // A finished drawing (or the background of a globe too small to draw) is
@@ -163,7 +168,15 @@ void HandleDesktop(Loop& loop) {
             GlobeSettings.clientWidth = events.width;
             GlobeSettings.clientHeight = events.height;
         }
-        if (ResizeNeedsRedraw(oldWidth, oldHeight, events.width, events.height)) RequestRedraw();
+        if (ResizeNeedsRedraw(oldWidth, oldHeight, events.width, events.height)) {
+            RequestRedraw();
+        } else if (live.shownPass > 0) {
+            // The same globe in a client area of another shape: centred
+            // anew from the finished bitmap.
+            HoldRenderThread();
+            ShowOnDesktop();
+            ReleaseRenderThread();
+        }
     }
     std::string text;
     if (events.moved && GlobeSettings.hover && PositionText(events.x, events.y, &text)) {

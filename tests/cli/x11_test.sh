@@ -84,6 +84,13 @@ wait_for 10 eval '[[ $(xdotool getwindowname "$window") == Quorvel ]]' || fail "
 echo 'set circular on' >&7
 corner() { import -window root -crop 1x1+2+2 -depth 8 rgb:- 2> /dev/null | od -An -tx1 | tr -d ' \n'; }
 wait_for 20 eval '[[ $(corner) == 000000 ]]' || fail "window-circular: corner $(corner), not the root's black"
+# The disc follows a resize: near its new left edge the globe shows.
+xdotool windowsize "$window" 240 240
+reference round 240x240 'set sunlight off' 'set viewlat 45' 'set circular on'
+pixel() { "$@" -crop 1x1+12+120 -depth 8 rgb:- 2> /dev/null | od -An -tx1 | tr -d ' \n'; }
+want=$(pixel convert "$work/round.png")
+wait_for 20 eval '[[ $(pixel import -window root) == "$want" ]]' ||
+  fail "window-circular: after a resize $(pixel import -window root) at the disc's left edge, not $want"
 # The window manager's close.
 python3 "$here/x_close.py" "$window"
 wait_for 20 ended $pid || fail "window-close: still running"
