@@ -157,6 +157,7 @@ void HandleDesktop(Loop& loop) {
     if (events.closed) {
         loop.closeRequested = true;
         endRequested = true;
+        interrupts.fetch_add(1);  // a macro that is running must not keep it open
         return;
     }
     if (events.resized) {
