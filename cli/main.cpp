@@ -150,6 +150,9 @@ int main(int argc, char** argv) {
     PrepareTerminalText();
     bool live = IsLiveRun(options);
     if (live && !PrepareLiveRun(&options)) return kExitUsage;
+    // The workers' own waits (a Rexx macro reading its input) are not
+    // broken by Ctrl+C: the main thread takes it.
+    if (!live) HoldInterrupts();
 
     if (!StartHeadless(options.width, options.height)) {
         fprintf(stderr, "quorvel-cli: the worker threads could not be started\n");

@@ -19,6 +19,17 @@ void WatchSignals(void*) {
 }
 }  // namespace
 
+namespace {
+void MaskInterrupt(int how) {
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    pthread_sigmask(how, &interrupt, nullptr);
+}
+}  // namespace
+
+void HoldInterrupts() { MaskInterrupt(SIG_BLOCK); }
+
 void InstallInterruptHandler(void (*handler)(int)) {
     struct sigaction action;
     memset(&action, 0, sizeof action);
@@ -27,6 +38,7 @@ void InstallInterruptHandler(void (*handler)(int)) {
     // No SA_RESTART: a read waiting for standard input must give way.
     action.sa_flags = 0;
     sigaction(SIGINT, &action, nullptr);
+    MaskInterrupt(SIG_UNBLOCK);
 }
 
 bool WatchEndSignals(void (*handler)(int)) {

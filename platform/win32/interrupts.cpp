@@ -19,6 +19,8 @@ void OnEnd(int signal) {
 }
 }  // namespace
 
+void HoldInterrupts() {}
+
 void InstallInterruptHandler(void (*handler)(int)) {
     interruptHandler = handler;
     std::signal(SIGINT, OnInterrupt);
