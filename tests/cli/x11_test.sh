@@ -113,6 +113,16 @@ expect root-stderr "" "$(cat "$work/root.err")"
 # It stays after the program has ended, also when the root is painted again.
 xdotool search --class Quorvel > /dev/null 2>&1 && fail "root: a window was left"
 shows root screen || fail "root: the background did not stay"
+"$cli" --window --size 200x150 'set backcolour red' < /dev/null > /dev/null 2>&1 &
+pid=$!
+pids+=($pid)
+window=
+wait_for 20 eval 'window=$(xdotool search --class Quorvel 2>/dev/null | head -1); [[ -n $window ]]' ||
+  fail "root-repaint: no window"
+wait_for 20 eval '! shows root screen' || fail "root-repaint: the window never covered the root"
+python3 "$here/x_close.py" "$window"
+wait_for 20 ended $pid || fail "root-repaint: the window did not close"
+wait_for 20 shows root screen || fail "root-repaint: the background was not painted again where a window was"
 # A second run replaces it (and frees the first one's picture).
 "$cli" --root --time $when 'set sunlight off' 'set viewlat -45' < /dev/null > /dev/null 2>&1 &
 pid=$!
