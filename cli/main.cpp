@@ -3,11 +3,13 @@
 // CommandThread and handles the messages the workers post.
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "cli/command_loop.h"
+#include "cli/frames.h"
+#include "cli/live.h"
 #include "cli/options.h"
 #include "cli/picture.h"
 #include "cli/startup.h"
@@ -20,6 +22,7 @@
 #include "platform/common/console_stdout.h"
 #include "platform/console.h"
 #include "platform/headless/message_queue.h"
+#include "platform/interrupts.h"
 #include "platform/terminal_text.h"
 #include "render/render_state.h"
 #include "render/render_thread.h"
@@ -31,129 +34,21 @@ namespace {
 const char kUsage[] =
     "usage: quorvel-cli [--size WxH] [--time YYYY-MM-DDTHH:MM:SSZ] [--echo-rc] [-o FILE.png|FILE.bmp]\n"
     "                   [--ini FILE [--section NAME]] [COMMAND ...]\n"
+    "       quorvel-cli [--every DURATION] [--window | --root] [OPTIONS] [COMMAND ...]\n"
+    "       quorvel-cli --frames N --step DURATION -o NAME%03d.png [OPTIONS] [COMMAND ...]\n"
     "Runs each COMMAND (one command line each) in order; with none, reads command\n"
     "lines from standard input.  CLOSE or EXIT ends the program.  --ini first takes\n"
     "the settings a viewer saved in FILE (section Globe unless NAME is given).\n"
+    "--every rewrites the -o file whole at each refresh (DURATION: 90s, 10m, 1h);\n"
+    "--window shows the globe in an X window, --root on the desktop background;\n"
+    "these keep running, read command lines from standard input as they come and\n"
+    "end on Ctrl+C, SIGTERM or CLOSE.  --frames writes N pictures DURATION apart\n"
+    "from --time (or now) on, numbered from 0 by the %d in NAME.\n"
     "Exit status: 0 all went well; 1 a command returned non-zero, or the picture\n"
     "for -o could not be drawn; 2 bad arguments; 3 the -o file or standard output\n"
     "could not be written.\n";
 
 enum ExitStatus { kExitOk = 0, kExitFailed = 1, kExitUsage = 2, kExitNotWritten = 3 };
-
-std::atomic<int> interrupts{0};
-
-void OnInterrupt(int) {
-    interrupts.fetch_add(1);
-    signal(SIGINT, OnInterrupt);
-}
-
-struct Loop {
-    int drawingAlerts = 0;      // alerts other than the globe being too small
-    bool alertOrDrawDone = false;
-    bool closeRequested = false;
-    bool noBitmap = false;
-    bool commandDone = false;
-    bool anyCommandDone = false;
-    int rc = 0;
-    int64_t passAtCommandEnd = 0;  // passes begun when the last command ended
-    int64_t lastDrawnPass = 0;     // the pass of the latest UM_DRAWDONE
-};
-
-// Handles one posted message as the main window's procedure would.
-void Dispatch(const PostedMessage& m, Loop& loop) {
-    switch (m.message) {
-    case UM_COMMDONE:
-        HandleCommandDone(static_cast<int>(m.wParam));
-        loop.rc = static_cast<int>(m.wParam);
-        loop.commandDone = true;
-        loop.anyCommandDone = true;
-        // The command dialog asks for a drawing after every command; a
-        // picture of the final state comes from a later pass than this.
-        loop.passAtCommandEnd = RenderPassesBegun();
-        RequestRedraw();
-        break;
-    case UM_REDRAW:
-        RequestRedraw();
-        break;
-    case UM_DRAWDONE:
-        RefreshAfterDrawing();
-        loop.lastDrawnPass = m.wParam;
-        loop.alertOrDrawDone = true;
-        break;
-    case UM_MACROSTART:
-        HandleMacroStart();
-        break;
-    case UM_MACROEND:
-        HandleMacroEnd();
-        break;
-    case UM_NOREXX:
-        ConsolePrintf("[Rexx for Windows not found] %s\n", kNoRexxText);
-        break;
-    case UM_ALERT:
-        if (strcmp(PendingAlertText(), kZeroRadiusAlert) != 0) ++loop.drawingAlerts;
-        loop.alertOrDrawDone = true;
-        ConsolePrintf("[Error drawing globe...] Sorry, unable to draw the globe as requested:\n%s\n\nTry a different image?\n",
-                      PendingAlertText());
-        alertPending = 0;
-        break;
-    case UM_NOBITMAP:
-        ConsolePrintf("[Quorvel] Sorry, could not create world bitmap\n");
-        loop.noBitmap = true;
-        loop.closeRequested = true;
-        break;
-    case MSG_CLOSE:
-        loop.closeRequested = true;
-        break;
-    default:
-        break;
-    }
-}
-
-// Waits for one posted message (or a timer tick or Ctrl+C) and handles it.
-// Returns false when the program should end at once.  Without timers no
-// refresh can start a pass.
-bool PumpOnce(Loop& loop, bool timers = true) {
-    // The window timer ticks every period; the wait is short either way so
-    // that Ctrl+C is seen at once.
-    static int64_t nextTick = 0;
-    int period = timers ? HeadlessTimerPeriod() : 0;
-    int64_t now = MonotonicMs();
-    if (period <= 0) {
-        nextTick = 0;
-    } else if (nextTick == 0) {
-        nextTick = now + period;
-    }
-    int wait = 100;
-    if (period > 0 && nextTick - now < wait) wait = nextTick > now ? static_cast<int>(nextTick - now) : 0;
-    PostedMessage m;
-    if (TakePostedMessage(&m, wait)) {
-        Dispatch(m, loop);
-    } else if (period > 0 && MonotonicMs() >= nextTick) {
-        nextTick = MonotonicMs() + period;
-        RefreshTimerTick();
-    }
-    if (interrupts.load() > 0) {
-        interrupts.store(0);
-        if (!commandRunning) return false;  // nothing to halt: Ctrl+C ends the program
-        HandleHalt();
-        InterruptRexxMacro();
-    }
-    return true;
-}
-
-// Hands one line to the CommandThread and runs the loop until it is done.
-bool RunLine(const std::string& line, Loop& loop) {
-    SetCommandBuffer(line.c_str());
-    loop.commandDone = false;
-    if (!HandleRunCommand()) {
-        loop.rc = 0;
-        loop.commandDone = true;
-    }
-    while (!loop.commandDone) {
-        if (!PumpOnce(loop)) return false;
-    }
-    return true;
-}
 
 enum class FinalPicture { kGlobe, kBackground, kUnfinished, kInterrupted };
 
@@ -218,6 +113,8 @@ bool ReadLine(std::string& line) {
     while ((c = fgetc(stdin)) != EOF && c != '\n') {
         if (raw.size() < kRawLimit) raw.push_back(static_cast<char>(c));
     }
+    // Ctrl+C broke the wait for input (or the read failed): no line.
+    if (c == EOF && ferror(stdin)) return false;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     line = ProgramLine(raw);
     return c != EOF || !raw.empty();
@@ -247,18 +144,26 @@ int main(int argc, char** argv) {
         fprintf(stderr, "quorvel-cli: -o is not available: this build has no renderer\n%s", kUsage);
         return kExitUsage;
     }
+    int framesStatus = 0;
+    if (options.frames > 0 && !SplitIntoFrames(&options, &framesStatus)) return framesStatus;
     if (options.timeGiven) SetClockTo(options.startUnixMs);
     PrepareTerminalText();
+    bool live = IsLiveRun(options);
+    if (live && !PrepareLiveRun(&options)) return kExitUsage;
+    // The workers' own waits (a Rexx macro reading its input) are not
+    // broken by Ctrl+C: the main thread takes it.
+    if (!live) HoldInterrupts();
 
     if (!StartHeadless(options.width, options.height)) {
         fprintf(stderr, "quorvel-cli: the worker threads could not be started\n");
         return Finish(kExitFailed);
     }
-    signal(SIGINT, OnInterrupt);
+    if (!live) InstallInterruptHandler(OnInterrupt);
     if (!options.iniFile.empty() && !LoadViewerSettings(SettingsFile{options.iniFile, options.iniSection, true})) {
         fprintf(stderr, "quorvel-cli: --ini: %s\n", SettingsFileProblem(options.iniFile).c_str());
         return Finish(kExitUsage);
     }
+    if (live) return Finish(RunLive(options));
 
     Loop loop;
     bool anyFailed = false;
@@ -279,7 +184,7 @@ int main(int argc, char** argv) {
         while (going && ReadLine(line)) going = runOne(line);
     }
     // Ctrl+C ended the program before every command had run.
-    bool interrupted = !going && !loop.closeRequested;
+    bool interrupted = (!going && !loop.closeRequested) || interrupts.load() > 0;
     int status = anyFailed || interrupted || loop.noBitmap ? kExitFailed : kExitOk;
     if (!options.outputFile.empty()) {
         int written = kExitFailed;

@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +18,40 @@ int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
     return era * 146097 + doe - 719468;
 }
 
+bool CheckLiveOptions(CliOptions* options, std::string* error) {
+    if (options->window && options->root) {
+        *error = "--window and --root cannot be used together";
+        return false;
+    }
+    if ((options->frames > 0) != (options->stepSeconds > 0)) {
+        *error = "--frames and --step go together";
+        return false;
+    }
+    if (options->frames == 0) {
+        if (options->everySeconds > 0 && !options->window && !options->root && options->outputFile.empty()) {
+            *error = "--every needs -o FILE, --window or --root";
+            return false;
+        }
+        return true;
+    }
+    if (options->everySeconds > 0 || options->window || options->root) {
+        *error = "--frames cannot be used with --every, --window or --root";
+        return false;
+    }
+    if (!FramePatternFits(options->outputFile, options->frames)) {
+        *error = "--frames needs -o with one frame number wide enough for every frame, such as day%03d.png";
+        return false;
+    }
+    // The last frame must be an instant the program's clock can hold.
+    int64_t last = options->stepSeconds * (options->frames - 1);
+    const int64_t kClockEnd = 2147483647LL + 631152000LL;
+    if (options->timeGiven && options->startUnixMs / 1000 + last > kClockEnd) {
+        *error = "--frames: the last frame falls after 2058-01-19T03:14:07Z";
+        return false;
+    }
+    return true;
+}
+
 bool ParseSize(const char* text, int32_t* width, int32_t* height) {
     int w = 0, h = 0;
     char tail = 0;
@@ -26,6 +62,82 @@ bool ParseSize(const char* text, int32_t* width, int32_t* height) {
     return true;
 }
 }  // namespace
+
+bool ParseDuration(const char* text, int64_t* seconds) {
+    int64_t value = 0;
+    const char* at = text;
+    if (*at < '0' || *at > '9') return false;
+    for (; *at >= '0' && *at <= '9'; ++at) {
+        value = value * 10 + (*at - '0');
+        if (value > INT32_MAX) return false;
+    }
+    int64_t unit = 1;
+    if (*at == 's') {
+        ++at;
+    } else if (*at == 'm') {
+        unit = 60, ++at;
+    } else if (*at == 'h') {
+        unit = 3600, ++at;
+    } else if (*at == 'd') {
+        unit = 86400, ++at;
+    }
+    if (*at != 0 || value == 0 || value * unit > INT32_MAX) return false;
+    *seconds = value * unit;
+    return true;
+}
+
+namespace {
+// The one frame-number conversion of a pattern: where it starts and ends
+// and its width.  False when there is none, more than one or another kind.
+bool FindFrameNumber(const std::string& pattern, size_t* start, size_t* end, int* width) {
+    bool found = false;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%') continue;
+        if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        bool zero = j < pattern.size() && pattern[j] == '0';
+        int w = 0;
+        for (; j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9'; ++j) w = w * 10 + (pattern[j] - '0');
+        if (found || j >= pattern.size() || pattern[j] != 'd' || w > 9 || (w > 1 && !zero)) return false;
+        found = true;
+        *start = i;
+        *end = j + 1;
+        *width = w > 0 ? w : 1;
+        i = j;
+    }
+    return found;
+}
+
+std::string Unescape(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        out.push_back(text[i]);
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') ++i;
+    }
+    return out;
+}
+}  // namespace
+
+bool FramePatternFits(const std::string& pattern, int32_t frames) {
+    size_t start, end;
+    int width;
+    if (!FindFrameNumber(pattern, &start, &end, &width)) return false;
+    int digits = 1;
+    for (int32_t last = frames - 1; last >= 10; last /= 10) ++digits;
+    return digits <= width;
+}
+
+std::string FrameName(const std::string& pattern, int32_t index) {
+    size_t start, end;
+    int width;
+    if (!FindFrameNumber(pattern, &start, &end, &width)) return pattern;
+    std::string number = std::to_string(index);
+    if (static_cast<int>(number.size()) < width) number.insert(0, width - number.size(), '0');
+    return Unescape(pattern.substr(0, start)) + number + Unescape(pattern.substr(end));
+}
 
 bool ParseUtcInstant(const char* text, int64_t* unixMs) {
     int y, mo, d, h, mi, s;
@@ -58,6 +170,7 @@ bool ParseCliOptions(int argc, char** argv, CliOptions* options, std::string* er
                 *error = "--size needs WIDTHxHEIGHT, each 1 to 16384";
                 return false;
             }
+            options->sizeGiven = true;
         } else if (strcmp(arg, "--time") == 0) {
             if (!hasValue || !ParseUtcInstant(argv[++i], &options->startUnixMs)) {
                 *error = "--time needs a UTC instant from 1970-01-01T00:00:00Z to 2058-01-19T03:14:07Z";
@@ -86,6 +199,29 @@ bool ParseCliOptions(int argc, char** argv, CliOptions* options, std::string* er
             }
             options->iniSection = argv[++i];
             sectionGiven = true;
+        } else if (strcmp(arg, "--every") == 0 || strcmp(arg, "--step") == 0) {
+            int64_t seconds = 0;
+            if (!hasValue || !ParseDuration(argv[++i], &seconds)) {
+                *error = std::string(arg) + " needs a duration such as 90s, 10m or 1h";
+                return false;
+            }
+            if (arg[2] == 'e') {
+                options->everySeconds = static_cast<int32_t>(seconds);
+            } else {
+                options->stepSeconds = seconds;
+            }
+        } else if (strcmp(arg, "--frames") == 0) {
+            int count = 0;
+            char tail = 0;
+            if (!hasValue || sscanf(argv[++i], "%d%c", &count, &tail) != 1 || count < 1 || count > 100000) {
+                *error = "--frames needs a count from 1 to 100000";
+                return false;
+            }
+            options->frames = count;
+        } else if (strcmp(arg, "--window") == 0) {
+            options->window = true;
+        } else if (strcmp(arg, "--root") == 0) {
+            options->root = true;
         } else if (strcmp(arg, "--") == 0) {
             for (++i; i < argc; ++i) options->commands.push_back(argv[i]);
         } else if (arg[0] == '-' && arg[1] == '-') {
@@ -99,5 +235,5 @@ bool ParseCliOptions(int argc, char** argv, CliOptions* options, std::string* er
         *error = "--section needs --ini FILE";
         return false;
     }
-    return true;
+    return CheckLiveOptions(options, error);
 }

@@ -8,6 +8,7 @@
 
 #include "core/palette.h"
 #include "core/settings.h"
+#include "platform/output_file.h"
 #include "platform/sync.h"
 #include "render/bitmaps.h"
 #include "render/render_state.h"
@@ -125,16 +126,16 @@ void WritePng(PictureFile& out, const ClientRows& rows) {
 }  // namespace
 
 namespace {
-bool CannotWrite(const std::string& path, int error) {
-    fprintf(stderr, "quorvel-cli: cannot write %s: %s\n", path.c_str(), strerror(error));
+bool CannotWrite(const std::string& path, const std::string& reason) {
+    fprintf(stderr, "quorvel-cli: cannot write %s: %s\n", path.c_str(), reason.c_str());
     return false;
 }
 }  // namespace
 
 bool IsPictureName(const std::string& path) { return EndsWith(path, ".png") || EndsWith(path, ".bmp"); }
 
-bool WriteClientPicture(const std::string& path) {
-    bool png = EndsWith(path, ".png");
+namespace {
+ClientRows ClientNow() {
     ClientRows rows;
     rows.width = GlobeSettings.clientWidth;
     rows.height = GlobeSettings.clientHeight;
@@ -142,18 +143,43 @@ bool WriteClientPicture(const std::string& path) {
     rows.diameter = GlobeSettings.diameter;
     rows.ox = (rows.width - rows.diameter) / 2;
     rows.oy = (rows.height - rows.diameter) / 2;
-    PictureFile out{fopen(path.c_str(), "wb"), 0};
-    if (!out.file) return CannotWrite(path, errno != 0 ? errno : EIO);
+    rows.globe = nullptr;
+    return rows;
+}
+
+// The globe bitmap when it holds the finished globe of this client area.
+const GlobeSurface* DrawnGlobe(const ClientRows& rows) {
+    const GlobeSurface& globe = Bitmaps.globe;
+    bool drawn = globe.bits && rows.diameter > 0 && rows.diameter == globe.size && rows.diameter <= rows.width &&
+                 rows.diameter <= rows.height;
+    return drawn ? &globe : nullptr;
+}
+}  // namespace
+
+void CopyClientPicture(int32_t* width, int32_t* height, std::vector<uint8_t>* bgr) {
+    ClientRows rows = ClientNow();
+    *width = rows.width;
+    *height = rows.height;
+    bgr->resize(static_cast<size_t>(rows.width) * rows.height * 3);
+    LockGuard guard(BitmapMutex);
+    rows.globe = DrawnGlobe(rows);
+    for (int32_t y = 0; y < rows.height; ++y) rows.Row(y, bgr->data() + static_cast<size_t>(y) * rows.width * 3, true);
+}
+
+bool WriteClientPicture(const std::string& path) {
+    bool png = EndsWith(path, ".png");
+    ClientRows rows = ClientNow();
+    std::string target, temporary, reason;
+    if (!ResolveOutputTarget(path, &target, &reason)) return CannotWrite(path, reason);
+    PictureFile out{CreateFileBeside(target, &temporary, &reason), 0};
+    if (!out.file) return CannotWrite(path, reason);
     // Row by row through the usual few-kilobyte buffer, a picture costs
     // hundreds of system calls; a larger one makes them a few dozen.
     std::unique_ptr<char[]> buffer(new char[kWriteBuffer]);
     setvbuf(out.file, buffer.get(), _IOFBF, kWriteBuffer);
     {
         LockGuard guard(BitmapMutex);
-        const GlobeSurface& globe = Bitmaps.globe;
-        bool drawn = globe.bits && rows.diameter > 0 && rows.diameter == globe.size && rows.diameter <= rows.width &&
-                     rows.diameter <= rows.height;
-        rows.globe = drawn ? &globe : nullptr;
+        rows.globe = DrawnGlobe(rows);
         if (png) {
             WritePng(out, rows);
         } else {
@@ -163,5 +189,7 @@ bool WriteClientPicture(const std::string& path) {
     // The close flushes the buffer: a full disk may show only there.
     errno = 0;
     if (fclose(out.file) != 0 && out.error == 0) out.error = errno != 0 ? errno : EIO;
-    return out.error == 0 || CannotWrite(path, out.error);
+    if (out.error == 0 && ReplaceWithFile(temporary, target, &reason)) return true;
+    RemoveTemporaryFile(temporary);
+    return CannotWrite(path, out.error != 0 ? strerror(out.error) : reason);
 }

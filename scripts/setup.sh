@@ -15,6 +15,7 @@ packages=(
   libjpeg62-turbo-dev libstb-dev zip
   libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core
   libregina3-dev regina-rexx tzdata
+  libx11-dev libxext-dev python3
   clang clang-format libclang-rt-dev
 )
 if [[ "${1:-}" == "--tools" ]]; then
