@@ -44,7 +44,25 @@ void HideHover() {
 
 INT_PTR CALLBACK HoverProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
+// Where the pointer is now, not where a message says it was: a move or a
+// hover notice queued before the pointer left must not bring the window
+// back over the desktop, where no leave notice would ever hide it.  The
+// hover window itself may lie under the pointer at the screen's right edge.
+bool PointerOverClient() {
+    POINT at;
+    if (!GetCursorPos(&at)) return false;
+    HWND under = WindowFromPoint(at);
+    if (under != hMain && (!hHover || under != hHover)) return false;
+    RECT client;
+    if (!GetClientRect(hMain, &client) || !ScreenToClient(hMain, &at)) return false;
+    return PtInRect(&client, at) != 0;
+}
+
 void ShowHover(int32_t lon, int32_t lat, int x, int y) {
+    if (!PointerOverClient()) {
+        HideHover();
+        return;
+    }
     if (!hHover) {
         hHover = CreateDialogParamA(hInst, RES_HOVERDLG, hMain, HoverProc, 0);
         if (!hHover) {
@@ -113,6 +131,9 @@ void MouseLeftClient() {
 }
 
 void MouseHoverAt(int x, int y) {
+    // A notice that was on its way when the pointer left: tracking is armed
+    // again by the next move into the client area.
+    if (!onClient) return;
     if (x != lastHoverPos.x || y != lastHoverPos.y) {
         int32_t lon, lat;
         if (GlobeSettings.hover && PEL2LL(x, y, &lon, &lat) == 0) {
