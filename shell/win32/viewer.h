@@ -52,6 +52,9 @@ enum { UM_APPLYHOVER = WM_USER + 81 };
 
 // ---- painting (paint.cpp) ----------------------------------------------------
 LRESULT PaintGlobe(HWND hwnd);
+// The rows a finished pass invalidated, painted now and handed to the
+// screen, before the pass is reported done.
+void ShowDrawnRows(HWND hwnd);
 
 // ---- menu commands (menu_commands.cpp) ---------------------------------------
 void MenuCommand(int id);

@@ -8,6 +8,7 @@
 //   wintool button HWND ID                clicks a dialog's button or check box
 //   wintool post HWND MESSAGE WPARAM      PostMessage (WM_CLOSE is 16)
 //   wintool backdrop R G B                a full-screen window of that colour, until closed
+//   wintool foreground                    hwnd and title of the foreground window
 #include <windows.h>
 
 #include <cstdio>
@@ -122,7 +123,14 @@ int main(int argc, char** argv) {
                    ? 0
                    : 1;
     }
+    if (argc == 2 && strcmp(argv[1], "foreground") == 0) {
+        HWND window = GetForegroundWindow();
+        char title[256] = "";
+        if (window) GetWindowTextA(window, title, sizeof title);
+        printf("%lld %s\n", static_cast<long long>(reinterpret_cast<intptr_t>(window)), title);
+        return window ? 0 : 1;
+    }
     if (argc == 5 && strcmp(argv[1], "backdrop") == 0) return Backdrop(atoi(argv[2]), atoi(argv[3]), atoi(argv[4]));
-    fprintf(stderr, "usage: wintool wait|client|texts|post|backdrop ...\n");
+    fprintf(stderr, "usage: wintool wait|dialog|client|texts|button|post|backdrop|foreground ...\n");
     return 2;
 }
