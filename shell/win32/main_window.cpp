@@ -188,26 +188,28 @@ void OnNoRexx(HWND hwnd) {
     MessageBoxA(hwnd, text, "Rexx for Windows not found", MB_ICONEXCLAMATION);
 }
 
+struct BoxSearch {
+    HWND owner, found;
+};
+
+BOOL CALLBACK MatchBox(HWND window, LPARAM lParam) {
+    BoxSearch* search = reinterpret_cast<BoxSearch*>(lParam);
+    char name[16];
+    if (window == hCommandDialog || window == hCalc || GetWindow(window, GW_OWNER) != search->owner ||
+        !IsWindowVisible(window) || (GetWindowLongPtrA(window, GWL_STYLE) & WS_CAPTION) != WS_CAPTION ||
+        !GetClassNameA(window, name, sizeof name) || strcmp(name, "#32770") != 0) {
+        return TRUE;
+    }
+    search->found = window;
+    return FALSE;
+}
+
 // A message box of the program's own that is waiting for an answer, on any
 // thread, or null.  The main window owns them all; the other dialogs it owns
 // are the command dialog, the calculator and the captionless hover window.
 HWND OpenBox(HWND hwnd) {
-    struct Search {
-        HWND owner, found;
-    } search = {hwnd, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM lParam) -> BOOL {
-            Search* s = reinterpret_cast<Search*>(lParam);
-            char name[16];
-            if (window == hCommandDialog || window == hCalc || GetWindow(window, GW_OWNER) != s->owner ||
-                !IsWindowVisible(window) || (GetWindowLongPtrA(window, GWL_STYLE) & WS_CAPTION) != WS_CAPTION ||
-                !GetClassNameA(window, name, sizeof name) || strcmp(name, "#32770") != 0) {
-                return TRUE;
-            }
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    BoxSearch search = {hwnd, nullptr};
+    EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
