@@ -109,6 +109,13 @@ bool CalculatorShown();
 // The position under the mouse; INT32_MIN in either value empties it.
 void ShowMousePosition(int32_t lat, int32_t lon);
 
+// ---- texts measured in their controls' fonts (text_fit.cpp) -----------------
+// The size a text needs in the control's font, wrapped at the control's
+// width when wrap is set.
+SIZE NeededTextSize(HWND control, const char* text, bool wrap);
+// A child window's rectangle in its parent's client co-ordinates.
+RECT ChildRect(HWND child);
+
 // ---- diagnostics console (console.cpp) ---------------------------------------
 void TraceMessage(const char* prefix, UINT message, WPARAM wParam, LPARAM lParam);
 // Once a console may exist: closing it, or Ctrl+C in it, closes the viewer
