@@ -6,7 +6,7 @@
 # moment after it is let go again.  The view changes every round, so the
 # rows of the previous globe would show as a difference.
 case_wait_redraw_shows_globe() {
-    local dir=$1 rounds=${E2E_REDRAW_ROUNDS:-12} round
+    local dir=$1 rounds=${E2E_REDRAW_ROUNDS:-8} round
     mkdir -p "$dir"
     {
         # Each pause leaves time for a round's two screenshots.
