@@ -40,7 +40,7 @@ void Dispatch(const PostedMessage& m, Loop& loop) {
         RequestRedraw();
         break;
     case UM_DRAWDONE:
-        RefreshAfterDrawing();
+        RefreshAfterDrawing(m.lParam);
         loop.lastDrawnPass = m.wParam;
         loop.alertOrDrawDone = true;
         break;

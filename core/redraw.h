@@ -1,10 +1,24 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 
 struct Event;
 
 // Wakes the RenderThread for a pass (set by RequestRedraw).
 extern Event* RedrawEvent;
 
+// Requests are numbered.  A pass answers every request made before it
+// copied the settings, and the front end marks that number as shown once
+// the pass's picture is on the screen.  A number, not a flag: the notice of
+// an older pass may arrive after a newer request and must not end the wait
+// for it.
+extern std::atomic<int64_t> redrawRequests;
+extern std::atomic<int64_t> redrawShown;
+
 // The one way to ask for a drawing: the pass in progress gives way, the
-// refresh timer stops, and WAIT REDRAW can watch drawPending.
-void RequestRedraw();
+// refresh timer stops, and WAIT REDRAW can wait for the number returned.
+int64_t RequestRedraw();
+
+// The front end's word that the picture of a pass that answered request
+// `answered` is on the screen.
+void MarkRedrawShown(int64_t answered);

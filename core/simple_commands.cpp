@@ -76,7 +76,9 @@ int WaitCommand(Command& command) {
     }
     if (!waitRedraw && relative == none) return 0;
 
-    if (waitRedraw) RequestRedraw();
+    // The picture that answers this request, not an older one whose notice
+    // was still on its way.
+    int64_t request = waitRedraw ? RequestRedraw() : 0;
     int64_t deadline = relative != none ? NowUnixSeconds() + relative : 0;
     int interval = waitRedraw ? 30 : 1000;
     while (true) {
@@ -84,7 +86,7 @@ int WaitCommand(Command& command) {
             if (GlobeSettings.diag) ConsolePrintf("WAIT cancelled by Halt\n");
             return 0;
         }
-        if (waitRedraw && !GlobeSettings.drawPending) return 0;
+        if (waitRedraw && redrawShown.load() >= request) return 0;
         if (relative != none && NowUnixSeconds() >= deadline) return 0;
         interval = interval * 31 / 30;
         if (interval > 2000) interval = 2000;

@@ -188,9 +188,12 @@ void DrawPass(PassState& state) {
     GlobeSettingsRecord& s = GlobeSettings;
     PassInputs in;
     PassChanges ch;
-    int64_t pass;
+    int64_t pass, answered;
     {
         LockGuard guard(SettingsLock);
+        // Before the copy: every request counted here made its changes
+        // before it was counted, so the copy holds them.
+        answered = redrawRequests.load();
         ch = TakeSnapshot(state, in);
         pass = passesBegun.fetch_add(1) + 1;
     }
@@ -245,8 +248,9 @@ void DrawPass(PassState& state) {
     }
     // The picture is complete, whether or not this pass had to draw: a
     // request that changed nothing must still end WAIT REDRAW.  The pass
-    // number tells a front end which request the picture answers.
-    PostToMainWindow(UM_DRAWDONE, static_cast<intptr_t>(pass), 0);
+    // number tells a front end which picture this is, the request number
+    // which requests it answers.
+    PostToMainWindow(UM_DRAWDONE, static_cast<intptr_t>(pass), static_cast<intptr_t>(answered));
 }
 
 void UnpackBuiltinLandMap() { Bitmaps.landPlane = UnpackLandMap(); }

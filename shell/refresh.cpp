@@ -9,6 +9,8 @@
 
 RefreshState Refresh;
 Event* RedrawEvent = NewAutoEvent();
+std::atomic<int64_t> redrawRequests{0};
+std::atomic<int64_t> redrawShown{0};
 
 namespace {
 // Guards refreshTimerMs and the window timer, which both the UI thread and
@@ -16,11 +18,21 @@ namespace {
 Lock* timerLock = NewLock();
 }  // namespace
 
-void RequestRedraw() {
+int64_t RequestRedraw() {
     GlobeSettings.interruptDrawing = 1;
     SetRefreshTimer(0);
     GlobeSettings.drawPending = 1;
+    // After the caller's changes to the settings: a pass that sees this
+    // number sees them too.
+    int64_t request = redrawRequests.fetch_add(1) + 1;
     SignalEvent(RedrawEvent);
+    return request;
+}
+
+void MarkRedrawShown(int64_t answered) {
+    int64_t shown = redrawShown.load();
+    while (answered > shown && !redrawShown.compare_exchange_weak(shown, answered)) {
+    }
 }
 
 void SetRefreshTimer(int32_t ms) {
@@ -63,9 +75,10 @@ void RefreshTimerTick() {
     SetRefreshTimer(RefreshTickPeriod(Refresh.refreshDue - now));
 }
 
-void RefreshAfterDrawing() {
+void RefreshAfterDrawing(int64_t answered) {
     if (GlobeSettings.refresh > 0 && (GlobeSettings.sunlight || GlobeSettings.clockMarkCount > 0)) {
         ScheduleRefresh();
     }
-    GlobeSettings.drawPending = 0;
+    MarkRedrawShown(answered);
+    if (answered >= redrawRequests.load()) GlobeSettings.drawPending = 0;
 }

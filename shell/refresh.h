@@ -16,7 +16,8 @@ void SetRefreshTimer(int32_t ms);
 void ScheduleRefresh();
 // The window timer's tick.
 void RefreshTimerTick();
-// UM_DRAWDONE: the RenderThread finished a surface.
-void RefreshAfterDrawing();
+// UM_DRAWDONE, once its picture is on the screen: the RenderThread
+// finished a pass that answered the requests up to `answered` (lParam).
+void RefreshAfterDrawing(int64_t answered);
 // The timer period for the seconds left until the due time.
 int32_t RefreshTickPeriod(int64_t secondsLeft);

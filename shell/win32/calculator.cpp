@@ -123,6 +123,31 @@ void Reset() {
     EraseTrack();
 }
 
+// The instructions wrap into as many lines as the system's font needs.
+// Where the box was made for fewer, it grows, everything below it moves
+// down by as much, and so does the window's bottom edge.
+void FitInstructions(HWND dialog) {
+    HWND text = GetDlgItem(dialog, IDC_CALC_INSTRUCTIONS);
+    HWND group = GetDlgItem(dialog, IDC_CALC_MOUSE_GROUP);
+    if (!text || !group) return;
+    char words[300] = "";
+    GetWindowTextA(text, words, sizeof words);
+    RECT box = ChildRect(text);
+    int32_t bottom = box.top + NeededTextSize(text, words, true).cy;
+    int32_t shift = bottom - ChildRect(group).top;
+    if (shift <= 0) return;
+    int32_t groupTop = ChildRect(group).top;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT r = ChildRect(child);
+        if (r.top >= groupTop) SetWindowPos(child, nullptr, r.left, r.top + shift, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+    SetWindowPos(text, nullptr, 0, 0, box.right - box.left, bottom - box.top, SWP_NOMOVE | SWP_NOZORDER);
+    RECT frame;
+    GetWindowRect(dialog, &frame);
+    SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + shift,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 INT_PTR CALLBACK CalculatorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (GlobeSettings.diagMsg && message != WM_PAINT) TraceMessage("Dis", message, wParam, lParam);
     UINT forward = 0;
@@ -131,6 +156,7 @@ INT_PTR CALLBACK CalculatorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         EnableWindow(GetDlgItem(dialog, IDC_CALC_TRACK), TRUE);
         EnableWindow(GetDlgItem(dialog, IDC_CALC_FIX1), FALSE);
         EnableWindow(GetDlgItem(dialog, IDC_CALC_FIX2), FALSE);
+        FitInstructions(dialog);
         return 0;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {

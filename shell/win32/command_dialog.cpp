@@ -34,8 +34,10 @@ void SetBusy(bool busy) {
     EnableWindow(commandLine, !busy);
 }
 
-void FocusCommandLine() {
-    if (commandDialogOpen) SetFocus(commandLine);
+// Only into an active dialog: the focus would activate it, taking the
+// front from a box that a command has just raised.
+void FocusCommandLine(HWND dialog) {
+    if (commandDialogOpen && GetActiveWindow() == dialog) SetFocus(commandLine);
 }
 
 void PostFocus(HWND dialog) { PostMessageA(dialog, UM_FOCUSEDIT, 0, 0); }
@@ -145,15 +147,15 @@ INT_PTR CALLBACK CommandDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
         SetStatus(dialog, "Running command...");
         return TRUE;
     case UM_COMMDONE: CommandDone(dialog, wParam); return TRUE;
-    case UM_FOCUSEDIT: FocusCommandLine(); return TRUE;
+    case UM_FOCUSEDIT: FocusCommandLine(dialog); return TRUE;
     case WM_ACTIVATE:
         // Only on the way in: taking the focus while the dialog loses the
         // activation would pull it straight back.
         if (LOWORD(wParam) == WA_INACTIVE || !commandDialogOpen) return FALSE;
-        FocusCommandLine();
+        SetFocus(commandLine);
         return TRUE;
     case WM_SHOWWINDOW:
-        if (wParam) FocusCommandLine();
+        if (wParam) FocusCommandLine(dialog);
         return FALSE;
     case WM_CLOSE: Hide(dialog); return TRUE;
     case WM_COMMAND: return Command(dialog, LOWORD(wParam), lParam) ? TRUE : FALSE;

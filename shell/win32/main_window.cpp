@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/clock.h"
@@ -187,10 +188,39 @@ void OnNoRexx(HWND hwnd) {
     MessageBoxA(hwnd, text, "Rexx for Windows not found", MB_ICONEXCLAMATION);
 }
 
+struct BoxSearch {
+    HWND owner, found;
+};
+
+BOOL CALLBACK MatchBox(HWND window, LPARAM lParam) {
+    BoxSearch* search = reinterpret_cast<BoxSearch*>(lParam);
+    char name[16];
+    if (window == hCommandDialog || window == hCalc || GetWindow(window, GW_OWNER) != search->owner ||
+        !IsWindowVisible(window) || (GetWindowLongPtrA(window, GWL_STYLE) & WS_CAPTION) != WS_CAPTION ||
+        !GetClassNameA(window, name, sizeof name) || strcmp(name, "#32770") != 0) {
+        return TRUE;
+    }
+    search->found = window;
+    return FALSE;
+}
+
+// A message box of the program's own that is waiting for an answer, on any
+// thread, or null.  The main window owns them all; the other dialogs it owns
+// are the command dialog, the calculator and the captionless hover window.
+HWND OpenBox(HWND hwnd) {
+    BoxSearch search = {hwnd, nullptr};
+    EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 void OnCommandDone(HWND hwnd, int rc) {
     HandleCommandDone(rc);
     if (hCommandDialog) SendMessageA(hCommandDialog, UM_COMMDONE, 0, 0);
-    SetForegroundWindow(commandDialogOpen && hCommandDialog ? hCommandDialog : hwnd);
+    // A box that the command led to (no Rexx, a drawing error) may already
+    // be up, shown by this thread while the command ended: the user must
+    // answer it first, so it keeps the front.
+    HWND box = OpenBox(hwnd);
+    SetForegroundWindow(box ? box : commandDialogOpen && hCommandDialog ? hCommandDialog : hwnd);
 }
 
 void OnMacroRunning(bool running) {
@@ -335,7 +365,10 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         OnStartup(hwnd);
         return 0;
     case UM_DRAWDONE:
-        RefreshAfterDrawing();
+        // Painted first: a WAIT REDRAW that this ends may close the window
+        // or read the screen next.
+        ShowDrawnRows(hwnd);
+        RefreshAfterDrawing(static_cast<int64_t>(lParam));
         return 0;
     case UM_NOBITMAP:
         MessageBoxA(hwnd, "Sorry, could not create world bitmap", "Ending Globe...", MB_ICONEXCLAMATION);

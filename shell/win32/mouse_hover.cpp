@@ -1,6 +1,8 @@
 // The mouse over the main window: tracking the client area and the globe,
 // the cursors, the hover window with the position under the mouse, and the
 // right click that re-centres the view or opens the popup menu.
+#include <utility>
+
 #include "core/settings.h"
 #include "geo/projection.h"
 #include "platform/console.h"
@@ -44,7 +46,44 @@ void HideHover() {
 
 INT_PTR CALLBACK HoverProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
+// Where the pointer is now, not where a message says it was: a move or a
+// hover notice queued before the pointer left must not bring the window
+// back over the desktop, where no leave notice would ever hide it.  The
+// hover window itself may lie under the pointer at the screen's right edge.
+bool PointerOverClient() {
+    POINT at;
+    if (!GetCursorPos(&at)) return false;
+    HWND under = WindowFromPoint(at);
+    if (under != hMain && (!hHover || under != hHover)) return false;
+    RECT client;
+    if (!GetClientRect(hMain, &client) || !ScreenToClient(hMain, &at)) return false;
+    return PtInRect(&client, at) != 0;
+}
+
+// The width rule assumes digits of a given width; where the system's font
+// needs more for a line (the W of a short west longitude), the window is
+// as wide as the line.
+int32_t FitHoverWidth(const HoverText& text) {
+    RECT window, client;
+    if (!GetWindowRect(hHover, &window) || !GetClientRect(hHover, &client)) return text.width;
+    int32_t frame = (window.right - window.left) - client.right;
+    int32_t width = text.width;
+    const std::pair<int, const std::string*> lines[] = {{IDC_HOVER_LINE1, &text.line1}, {IDC_HOVER_LINE2, &text.line2}};
+    for (const auto& line : lines) {
+        HWND control = GetDlgItem(hHover, line.first);
+        if (!control) continue;
+        // Two pixels after the text, as before its first character.
+        int32_t need = ChildRect(control).left + NeededTextSize(control, line.second->c_str(), false).cx + 2 + frame;
+        if (need > width) width = need;
+    }
+    return width;
+}
+
 void ShowHover(int32_t lon, int32_t lat, int x, int y) {
+    if (!PointerOverClient()) {
+        HideHover();
+        return;
+    }
     if (!hHover) {
         hHover = CreateDialogParamA(hInst, RES_HOVERDLG, hMain, HoverProc, 0);
         if (!hHover) {
@@ -55,6 +94,7 @@ void ShowHover(int32_t lon, int32_t lat, int x, int y) {
     HoverText text = FormatHoverText(lon, lat);
     SetDlgItemTextA(hHover, IDC_HOVER_LINE1, text.line1.c_str());
     SetDlgItemTextA(hHover, IDC_HOVER_LINE2, text.line2.c_str());
+    text.width = FitHoverWidth(text);
     HoverPlace place = PlaceHover(clientOriginX, clientOriginY, x, y, GlobeSettings.hoverAbove != 0, text.width,
                                   screenWidth, screenHeight);
     // The hover window never takes the focus or activation from the globe.
@@ -113,6 +153,9 @@ void MouseLeftClient() {
 }
 
 void MouseHoverAt(int x, int y) {
+    // A notice that was on its way when the pointer left: tracking is armed
+    // again by the next move into the client area.
+    if (!onClient) return;
     if (x != lastHoverPos.x || y != lastHoverPos.y) {
         int32_t lon, lat;
         if (GlobeSettings.hover && PEL2LL(x, y, &lon, &lat) == 0) {

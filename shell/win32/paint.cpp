@@ -83,3 +83,16 @@ LRESULT PaintGlobe(HWND hwnd) {
     EndPaint(hwnd, &ps);
     return 0;
 }
+
+void ShowDrawnRows(HWND hwnd) {
+    // WM_PAINT would come only after every posted message, so a close that
+    // a macro posts next would win.
+    UpdateWindow(hwnd);
+    GdiFlush();
+    // A look into the queue that finds nothing is where a window system
+    // that batches the window's pixels (Wine's X11 driver) sends them on;
+    // a painted window that closes before its thread next waits would
+    // otherwise never show them.
+    MSG none;
+    PeekMessageA(&none, hwnd, WM_NULL, WM_NULL, PM_NOREMOVE);
+}

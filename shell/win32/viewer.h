@@ -52,6 +52,9 @@ enum { UM_APPLYHOVER = WM_USER + 81 };
 
 // ---- painting (paint.cpp) ----------------------------------------------------
 LRESULT PaintGlobe(HWND hwnd);
+// The rows a finished pass invalidated, painted now and handed to the
+// screen, before the pass is reported done.
+void ShowDrawnRows(HWND hwnd);
 
 // ---- menu commands (menu_commands.cpp) ---------------------------------------
 void MenuCommand(int id);
@@ -104,6 +107,13 @@ void RestoreFixedPoint(int32_t latitude, int32_t longitude);
 bool CalculatorShown();
 // The position under the mouse; INT32_MIN in either value empties it.
 void ShowMousePosition(int32_t lat, int32_t lon);
+
+// ---- texts measured in their controls' fonts (text_fit.cpp) -----------------
+// The size a text needs in the control's font, wrapped at the control's
+// width when wrap is set.
+SIZE NeededTextSize(HWND control, const char* text, bool wrap);
+// A child window's rectangle in its parent's client co-ordinates.
+RECT ChildRect(HWND child);
 
 // ---- diagnostics console (console.cpp) ---------------------------------------
 void TraceMessage(const char* prefix, UINT message, WPARAM wParam, LPARAM lParam);

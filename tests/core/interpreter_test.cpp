@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "core/clock.h"
 #include "core/interpreter.h"
 #include "core/messages.h"
+#include "core/redraw.h"
 #include "core/settings.h"
 #include "macro/macro_state.h"
+#include "platform/sync.h"
 #include "tests/fake/recorder.h"
 #include "tests/fake/test_support.h"
 
@@ -189,10 +192,23 @@ TEST_F(Interpreter, WaitEndsOnHaltAndOnTheFinishedDrawing) {
     EXPECT_NE(TakeConsoleOutput().find("WAIT cancelled by Halt\n"), std::string::npos);
     SetHaltState(0);
 
-    // No renderer runs here, so the drawing stays pending until the deadline.
+    // No renderer runs here, so the drawing stays pending until the deadline,
+    // also when an older picture is reported shown meanwhile.
+    MarkRedrawShown(redrawRequests.load());
     int64_t before = NowUnixSeconds();
     EXPECT_EQ(ExecuteCommand("wait redraw +0:0:1"), 0);
     EXPECT_EQ(GlobeSettings.drawPending, 1);
     EXPECT_GE(NowUnixSeconds() - before, 1);
+
+    // Its own request shown, the wait ends at once.
+    int64_t last = redrawRequests.load();
+    std::thread painter([last] {
+        while (redrawRequests.load() == last) SleepMs(1);
+        MarkRedrawShown(redrawRequests.load());
+    });
+    before = NowUnixSeconds();
+    EXPECT_EQ(ExecuteCommand("wait redraw +0:1"), 0);
+    EXPECT_LT(NowUnixSeconds() - before, 30);
+    painter.join();
 }
 }  // namespace

@@ -204,3 +204,35 @@ view_near() {  # DIR LAT LON
     python3 -c "import sys; a, b, c, d = map(float, sys.argv[1:]); sys.exit(abs(a - c) > 0.5 or abs(b - d) > 0.5)" \
         "$VIEW_LAT" "$VIEW_LON" "$2" "$3" || fail "view $VIEW_LAT $VIEW_LON, expected $2 $3"
 }
+
+# A control's text in the system font fits the part of the control in view:
+# "wrap" for a text that wraps at the control's width, "line" for one line.
+text_fits() {  # DIALOG ID wrap|line
+    local need_w need_h left top right bottom seen_w seen_h
+    read -r need_w need_h left top right bottom seen_w seen_h < <(wt fits "$1" "$2" "$3") ||
+        fail "no control $2" || return 1
+    [ "$need_w" -le "$seen_w" ] && [ "$need_h" -le "$seen_h" ] ||
+        fail "control $2 needs ${need_w}x$need_h, shows ${seen_w}x$seen_h: $(wt texts "$1" | grep "^$2 ")"
+}
+
+# The calculator's instructions are whole and above the "Mouse position"
+# box; the hover window holds a one-digit west longitude whole.
+case_texts_fit() {
+    local E2E_MACRO_LINES=("set viewlon -5")
+    viewer_on_view "$1" || return 1
+    wt post "$E2E_HWND" 273 121 >/dev/null      # WM_COMMAND: the calculator
+    CALC=$(wt dialog 852 10) || fail "no calculator" || return 1
+    text_fits "$CALC" 811 wrap || return 1
+    local bottom group_top
+    bottom=$(wt fits "$CALC" 811 wrap | cut -d' ' -f6)
+    group_top=$(wt fits "$CALC" 820 line | cut -d' ' -f4)
+    [ "$bottom" -le "$group_top" ] || fail "instructions end at $bottom, the group box starts at $group_top" || return 1
+    wt post "$E2E_HWND" 273 121 >/dev/null
+    globe_pixel 0 0
+    xdotool mousemove $((CLIENT_X + PX - 3)) $((CLIENT_Y + PY)) sleep 0.3 mousemove $((CLIENT_X + PX)) $((CLIENT_Y + PY))
+    local hover
+    hover=$(wt dialog 910 10) || fail "no hover window" || return 1
+    wt texts "$hover" | grep -q "^910 .*5.* 00' W$" || fail "hover texts: $(wt texts "$hover")" || return 1
+    text_fits "$hover" 910 line && text_fits "$hover" 911 line || return 1
+    viewer_close
+}

@@ -8,6 +8,10 @@
 //   wintool button HWND ID                clicks a dialog's button or check box
 //   wintool post HWND MESSAGE WPARAM      PostMessage (WM_CLOSE is 16)
 //   wintool backdrop R G B                a full-screen window of that colour, until closed
+//   wintool foreground                    hwnd and title of the foreground window
+//   wintool fits HWND ID wrap|line        size a control's text needs in the system font
+//                                         (wrapped at its width, or one line), the control's
+//                                         rectangle in its dialog, and the part of it in view
 #include <windows.h>
 
 #include <cstdio>
@@ -76,6 +80,30 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM) {
     return TRUE;
 }
 
+// The dialogs have no font of their own: their controls draw in the system font.
+int Fits(HWND dialog, int id, bool wrap) {
+    HWND control = GetDlgItem(dialog, id);
+    if (!control) return 1;
+    char text[512] = "";
+    SendMessageTimeoutA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+                        nullptr);
+    RECT r, client;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    GetClientRect(dialog, &client);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    RECT need = {0, 0, wrap ? r.right - r.left : 0, 0};
+    DrawTextA(dc, text, -1, &need, DT_CALCRECT | DT_EXPANDTABS | (wrap ? DT_WORDBREAK : DT_SINGLELINE));
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    RECT seen;
+    if (!IntersectRect(&seen, &r, &client)) SetRectEmpty(&seen);
+    printf("%ld %ld %ld %ld %ld %ld %ld %ld\n", need.right, need.bottom, r.left, r.top, r.right, r.bottom,
+           seen.right - seen.left, seen.bottom - seen.top);
+    return 0;
+}
+
 LRESULT CALLBACK BackdropProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_DESTROY) PostQuitMessage(0);
     return DefWindowProcA(window, message, wParam, lParam);
@@ -122,7 +150,17 @@ int main(int argc, char** argv) {
                    ? 0
                    : 1;
     }
+    if (argc == 5 && strcmp(argv[1], "fits") == 0) {
+        return Fits(ParseHandle(argv[2]), atoi(argv[3]), strcmp(argv[4], "wrap") == 0);
+    }
+    if (argc == 2 && strcmp(argv[1], "foreground") == 0) {
+        HWND window = GetForegroundWindow();
+        char title[256] = "";
+        if (window) GetWindowTextA(window, title, sizeof title);
+        printf("%lld %s\n", static_cast<long long>(reinterpret_cast<intptr_t>(window)), title);
+        return window ? 0 : 1;
+    }
     if (argc == 5 && strcmp(argv[1], "backdrop") == 0) return Backdrop(atoi(argv[2]), atoi(argv[3]), atoi(argv[4]));
-    fprintf(stderr, "usage: wintool wait|client|texts|post|backdrop ...\n");
+    fprintf(stderr, "usage: wintool wait|dialog|client|texts|button|post|backdrop|foreground|fits ...\n");
     return 2;
 }

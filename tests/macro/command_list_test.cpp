@@ -193,23 +193,28 @@ TEST_F(CommandList, WhatIsNoFileCannotBeFound) {
 TEST_F(CommandList, HugeListsAreRefusedWithAMessage) {
     // Up to 16 MiB runs (the zeros after the comment make one empty line);
     // one byte more is refused before any memory is taken for it.
+    // The 64 GiB file needs a file system that keeps it sparse; where it
+    // cannot be made, that case is left out.
     struct Case {
         const char* name;
         uintmax_t size;
         int rc;
         bool refused;
+        bool needed;
     };
     const Case cases[] = {
-        {"list-16mib.qvm", 16u << 20, 0, false},
-        {"list-over.qvm", (16u << 20) + 1, -2, true},
-        {"list-64gib.qvm", uintmax_t(64) << 30, -2, true},
+        {"list-16mib.qvm", 16u << 20, 0, false, true},
+        {"list-over.qvm", (16u << 20) + 1, -2, true, true},
+        {"list-64gib.qvm", uintmax_t(64) << 30, -2, true, false},
     };
+    std::string unmade;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string path = ScratchPath(c.name);
-        if (!MakeLongFile(path, "; long\ntest\n", c.size)) {
-            ASSERT_NE(c.size, 16u << 20) << "cannot make the file";
-            continue;  // no room for a file that size here, sparse or not
+        std::string why = MakeLongFile(path, "; long\ntest\n", c.size);
+        if (!why.empty()) {
+            if (c.needed) unmade += "\n" + why;
+            continue;
         }
         GlobeSettings.test = 0;
         EXPECT_EQ(Run("macro " + path), c.rc);
@@ -218,6 +223,8 @@ TEST_F(CommandList, HugeListsAreRefusedWithAMessage) {
                   c.refused ? "=> Macro '" + path + "' is too large to run (more than 16 MiB)\n" : "");
         std::remove(path.c_str());
     }
+    // The machine, not the interpreter: said, but not counted as a failure.
+    if (!unmade.empty()) GTEST_SKIP() << "a file the test needs could not be made:" << unmade;
 }
 
 TEST_F(CommandList, AMissingFileAfterTheCheckGivesMinusTwo) {

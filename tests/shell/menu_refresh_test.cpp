@@ -96,11 +96,11 @@ TEST_F(MenuRefresh, TimerAdaptsAndFiresAtTheDueSecond) {
 TEST_F(MenuRefresh, DrawingDoneSchedulesOnlyWhileSomethingMoves) {
     GlobeSettings.drawPending = 1;
     GlobeSettings.sunlight = 0;
-    RefreshAfterDrawing();
+    RefreshAfterDrawing(redrawRequests.load());
     EXPECT_EQ(GlobeSettings.drawPending, 0);
     EXPECT_EQ(WindowTimerPeriod(), 0);
     GlobeSettings.clockMarkCount = 1;
-    RefreshAfterDrawing();
+    RefreshAfterDrawing(redrawRequests.load());
     EXPECT_EQ(WindowTimerPeriod(), 100);
     // A redraw request stops the timer; a late tick is then ignored.
     RequestRedraw();
@@ -144,5 +144,21 @@ TEST_F(MenuRefresh, SpinTurnsTheViewIntoASunOffset) {
     EXPECT_NEAR(GlobeSettings.sunOffset, 21600, 1);
     SetView(0, subSolarLon - 90000);
     EXPECT_NEAR(GlobeSettings.sunOffset, -21600, 1);
+}
+
+// The notice of a pass that began before a request arrives after it: the
+// request is still waiting for its picture.
+TEST_F(MenuRefresh, AnOlderPassDoesNotAnswerALaterRequest) {
+    int64_t older = RequestRedraw();
+    int64_t later = RequestRedraw();
+    RefreshAfterDrawing(older);
+    EXPECT_LT(redrawShown.load(), later);
+    EXPECT_EQ(GlobeSettings.drawPending, 1);
+    RefreshAfterDrawing(later);
+    EXPECT_EQ(redrawShown.load(), later);
+    EXPECT_EQ(GlobeSettings.drawPending, 0);
+    // A late notice never takes the shown number back.
+    RefreshAfterDrawing(older);
+    EXPECT_EQ(redrawShown.load(), later);
 }
 }  // namespace
