@@ -102,6 +102,16 @@ expect exact-size 11278 "$(stat -c %s "$work/exact.bmp" 2>/dev/null || echo 0)" 
 expect exact-rows "$(od -An -v -tx1 -w212 -j54 "$work/wide.bmp" | cut -c37-585)" \
   "$(od -An -v -tx1 -w184 -j54 "$work/exact.bmp" | cut -c1-549)"
 
+# A PNG holds the pixels of the BMP, whether its rows come straight from
+# the globe bitmap or between margins (beside it or above and below).
+for size in 61x61 70x61 61x70 1023x1023; do
+  for type in png bmp; do
+    "$cli" --size $size --time 2026-06-21T12:00:00Z -o "$work/same.$type" \
+      'set menubar off' 'set titlebar off' 'set backcolour blue' 'mark 10 10 label X' > /dev/null
+  done
+  expect "png-pixels $size" 0 "$(compare -metric AE "$work/same.bmp" "$work/same.png" null: 2>&1)"
+done
+
 # The picture is written whole or the status says why not.
 "$cli" --size 120x90 -o "$work/globe.png" > /dev/null
 expect png-exit 0 "$?"
