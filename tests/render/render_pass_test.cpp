@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,52 @@ TEST_F(RenderPass, BuiltinImagesDecodedAtStartServeTheFirstPass) {
     EXPECT_NE(TakeConsoleOutput().find("Good day image 1"), std::string::npos);
     EXPECT_TRUE(day == std::vector<uint8_t>(Bitmaps.day.bits, Bitmaps.day.bits + IMAGE_STRIDE * IMAGE_HEIGHT));
     EXPECT_TRUE(night == std::vector<uint8_t>(Bitmaps.night.bits, Bitmaps.night.bits + IMAGE_STRIDE * IMAGE_HEIGHT));
+}
+
+// Decoded in advance, an image gives way once a drawing is asked for with
+// settings that do not show it; asked for again, its pass decodes it, to
+// the same pixels.  Before any drawing is asked for, the settings are still
+// being made and both images are decoded.
+TEST_F(RenderPass, ImagesDecodedInAdvanceGiveWayToTheClassicMap) {
+    struct Case {
+        bool drawingAsked, dayClassic, nightClassic;
+        bool dayDecoded, nightDecoded;
+    } cases[] = {
+        {true, true, false, false, true},
+        {true, false, true, true, false},
+        {true, true, true, false, false},
+        {false, true, true, true, true},
+    };
+    DecodeBuiltinImagesEarly();
+    const std::vector<uint8_t> day(Bitmaps.day.bits, Bitmaps.day.bits + IMAGE_STRIDE * IMAGE_HEIGHT);
+    const std::vector<uint8_t> night(Bitmaps.night.bits, Bitmaps.night.bits + IMAGE_STRIDE * IMAGE_HEIGHT);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.drawingAsked << c.dayClassic << c.nightClassic);
+        ForgetLoadedImages();
+        memset(Bitmaps.day.bits, 0, IMAGE_STRIDE * IMAGE_HEIGHT);
+        memset(Bitmaps.night.bits, 0, IMAGE_STRIDE * IMAGE_HEIGHT);
+        GlobeSettings.dayImageDefault = !c.dayClassic;
+        GlobeSettings.dayImageClassic = c.dayClassic;
+        GlobeSettings.nightImageDefault = !c.nightClassic;
+        GlobeSettings.nightImageClassic = c.nightClassic;
+        GlobeSettings.interruptDrawing = c.drawingAsked;
+        GlobeSettings.diag = 1;
+        TakeConsoleOutput();
+        DecodeBuiltinImagesEarly();
+        const std::string early = TakeConsoleOutput();
+        EXPECT_EQ(early.find("Good day image 1") != std::string::npos, c.dayDecoded) << early;
+        EXPECT_EQ(early.find("Good night image 1") != std::string::npos, c.nightDecoded) << early;
+
+        GlobeSettings.dayImageDefault = GlobeSettings.nightImageDefault = 1;
+        GlobeSettings.dayImageClassic = GlobeSettings.nightImageClassic = 0;
+        Pass();
+        const std::string pass = TakeConsoleOutput();
+        EXPECT_EQ(pass.find("Good day image 1") != std::string::npos, !c.dayDecoded) << pass;
+        EXPECT_EQ(pass.find("Good night image 1") != std::string::npos, !c.nightDecoded) << pass;
+        EXPECT_TRUE(day == std::vector<uint8_t>(Bitmaps.day.bits, Bitmaps.day.bits + IMAGE_STRIDE * IMAGE_HEIGHT));
+        EXPECT_TRUE(night ==
+                    std::vector<uint8_t>(Bitmaps.night.bits, Bitmaps.night.bits + IMAGE_STRIDE * IMAGE_HEIGHT));
+    }
 }
 
 // A new globe bitmap shows the background until the surface is drawn:
