@@ -127,6 +127,7 @@ bool DrawGraphics(const PassInputs& inputs, WorkFlags& work) {
 
     // The marks go on top of the lines, so they are drawn again afterwards.
     work.textDue = true;
+    work.markCursor = nullptr;
     for (MarkRecord* mark = GlobeSettings.markList.load(std::memory_order_acquire); mark; mark = NextOf(mark)) {
         mark->drawn = 0;
     }

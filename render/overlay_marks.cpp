@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/clock.h"
+#include "core/lists.h"
 #include "core/records.h"
 #include "core/settings.h"
 #include "core/zone_rules.h"
@@ -146,9 +147,19 @@ bool DrawMarks(const PassInputs& inputs, WorkFlags& work) {
     // adds it.
     const bool showsAll = inputs.labels && inputs.markers && inputs.clocks;
 
+    // Marks are only ever added at the end, so a long list grows by a few
+    // at a time: the walk starts after its drawn beginning instead of
+    // stepping over it mark by mark in every pass.
     bool drew = false;
-    for (MarkRecord* mark = first; mark; mark = NextOf(mark)) {
-        if (mark->drawn) continue;
+    bool drawnSoFar = true;
+    const uint32_t removals = markRemovals.load(std::memory_order_relaxed);
+    if (removals != work.markRemovalsAtCursor) work.markCursor = nullptr;
+    work.markRemovalsAtCursor = removals;
+    for (MarkRecord* mark = work.markCursor ? NextOf(work.markCursor) : first; mark; mark = NextOf(mark)) {
+        const bool wasDrawn = mark->drawn;
+        drawnSoFar = drawnSoFar && (wasDrawn || showsAll);
+        if (drawnSoFar) work.markCursor = mark;
+        if (wasDrawn) continue;
         if (showsAll) mark->drawn = 1;
         int32_t x, y, z;
         if (LL2PEL(mark->lon, mark->lat, false, &x, &y, &z) != 0) continue;
