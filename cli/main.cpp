@@ -69,14 +69,17 @@ void Dispatch(const PostedMessage& m, Loop& loop) {
         loop.anyCommandDone = true;
         // The command dialog asks for a drawing after every command; a
         // picture of the final state comes from a later pass than this.
+        // Lines come much faster than passes: one under way finishes.
         loop.passAtCommandEnd = RenderPassesBegun();
-        RequestRedraw();
+        RequestRedrawAfterPass();
         break;
     case UM_REDRAW:
         RequestRedraw();
         break;
     case UM_DRAWDONE:
-        RefreshAfterDrawing();
+        // A pass begun before the last command ended drew an older state:
+        // WAIT REDRAW goes on waiting for the next.
+        if (m.wParam > loop.passAtCommandEnd) RefreshAfterDrawing();
         loop.lastDrawnPass = m.wParam;
         loop.alertOrDrawDone = true;
         break;

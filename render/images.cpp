@@ -255,8 +255,8 @@ namespace {
 // being made; from then on, settings that have turned to the classic map
 // (or a file) stop the decode within a few dozen rows instead of paying
 // for it.  A later choice of the built-in image decodes it in its pass.
-bool BuiltinDayWanted() { return !GlobeSettings.interruptDrawing || GlobeSettings.dayImageDefault; }
-bool BuiltinNightWanted() { return !GlobeSettings.interruptDrawing || GlobeSettings.nightImageDefault; }
+bool BuiltinDayWanted() { return !GlobeSettings.drawPending || GlobeSettings.dayImageDefault; }
+bool BuiltinNightWanted() { return !GlobeSettings.drawPending || GlobeSettings.nightImageDefault; }
 }  // namespace
 
 void DecodeBuiltinImagesEarly(void (*alongside)()) {

@@ -23,6 +23,12 @@ void RequestRedraw() {
     SignalEvent(RedrawEvent);
 }
 
+void RequestRedrawAfterPass() {
+    SetRefreshTimer(0);
+    GlobeSettings.drawPending = 1;
+    SignalEvent(RedrawEvent);
+}
+
 void SetRefreshTimer(int32_t ms) {
     LockGuard guard(timerLock);
     if (ms == Refresh.refreshTimerMs) return;

@@ -218,7 +218,7 @@ TEST_F(RenderPass, ImagesDecodedInAdvanceGiveWayToTheClassicMap) {
         GlobeSettings.dayImageClassic = c.dayClassic;
         GlobeSettings.nightImageDefault = !c.nightClassic;
         GlobeSettings.nightImageClassic = c.nightClassic;
-        GlobeSettings.interruptDrawing = c.drawingAsked;
+        GlobeSettings.drawPending = c.drawingAsked;
         GlobeSettings.diag = 1;
         TakeConsoleOutput();
         DecodeBuiltinImagesEarly();
