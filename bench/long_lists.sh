@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Whole-process time of quorvel-cli reading long lists from standard input
+# and writing one 1023-pixel picture at the end: labelled marks, unlabelled
+# marks and great-circle lines, 1k, 10k and 100k of each.  Prints the median
+# of the runs for each, the time per line and, for 100k against 1k, how far
+# from linear the growth is (1.0: linear).
+#   bench/long_lists.sh [build/linux/quorvel-cli] [runs]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cli=$(realpath "${1:-$root/build/linux/quorvel-cli}")
+n=${2:-5}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export TZ=UTC
+
+# The same pseudo-random places every time.
+make_list() {  # kind count
+  awk -v kind="$1" -v count="$2" 'BEGIN {
+    srand(18);
+    for (i = 0; i < count; i++) {
+      lat = -80 + 160 * rand(); lon = -180 + 360 * rand();
+      if (kind == "labelled") printf "mark %.2f %.2f label M%d\n", lat, lon, i;
+      else if (kind == "unlabelled") printf "mark %.2f %.2f\n", lat, lon;
+      else printf "gline %.2f %.2f\n", lat, lon;
+    }
+  }' > "$1-$2.txt"
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+for kind in labelled unlabelled glines; do
+  declare -A took=()
+  for count in 1000 10000 100000; do
+    make_list "$kind" "$count"
+    : > times
+    for _ in $(seq "$n"); do
+      s=$EPOCHREALTIME; s=${s/./}
+      "$cli" --size 1023x1023 --time 2026-06-21T12:00:00Z -o out.bmp < "$kind-$count.txt" > /dev/null
+      e=$EPOCHREALTIME; e=${e/./}
+      echo $((e - s)) >> times
+    done
+    took[$count]=$(median < times)
+    echo "$kind $count: $(echo "scale=1; ${took[$count]} / 1000" | bc) ms," \
+      "$(echo "scale=2; ${took[$count]} / $count" | bc) us a line"
+  done
+  echo "$kind: 100k / (100 x 1k) = $(echo "scale=2; ${took[100000]} / (100 * ${took[1000]})" | bc)"
+done
