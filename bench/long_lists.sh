@@ -2,8 +2,9 @@
 # Whole-process time of quorvel-cli reading long lists from standard input
 # and writing one 1023-pixel picture at the end: labelled marks, unlabelled
 # marks and great-circle lines, 1k, 10k and 100k of each.  Prints the median
-# of the runs for each, the time per line and, for 100k against 1k, how far
-# from linear the growth is (1.0: linear).
+# of the runs for each, the time per line, and how the cost of a line grows
+# with the list: the cost of each of the last 90k lines over that of the
+# 9k lines before them (1.0: linear).
 #   bench/long_lists.sh [build/linux/quorvel-cli] [runs]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -43,5 +44,5 @@ for kind in labelled unlabelled glines; do
     echo "$kind $count: $(echo "scale=1; ${took[$count]} / 1000" | bc) ms," \
       "$(echo "scale=2; ${took[$count]} / $count" | bc) us a line"
   done
-  echo "$kind: 100k / (100 x 1k) = $(echo "scale=2; ${took[100000]} / (100 * ${took[1000]})" | bc)"
+  echo "$kind: growth $(echo "scale=2; (${took[100000]} - ${took[10000]}) / 90 / ((${took[10000]} - ${took[1000]}) / 9)" | bc)"
 done

@@ -762,6 +762,51 @@ TEST_F(Overlay, MarksAddedBetweenPassesAreEachDrawnOnce) {
     }
 }
 
+// A line drawn again for the same view replays the dots it plotted before;
+// after a turn of the view, a change of size or a moved end it is worked
+// out afresh.  Either way the sprite is the one fresh arithmetic draws.
+TEST_F(Overlay, LinesDrawnAgainGiveTheSameSprite) {
+    struct View {
+        int32_t D, lon, lat;
+    } views[] = {{301, 0, 0}, {301, 0, 0}, {301, 20000, 10000}, {401, 20000, 10000}, {401, 20000, 10000}};
+    DefineDefaultFont();
+    Run("gmove 0 0");
+    Run("gline 10 40");
+    Run("gline -30 100");
+    Run("gline 60 -170");
+    Run("gmove 5 5");
+    Run("gline 5 6");
+    Run("gline -10 20 track");
+    auto sprite = [] {
+        return std::vector<uint8_t>(Bitmaps.sprite.bits,
+                                    Bitmaps.sprite.bits + size_t(Bitmaps.sprite.stride) * Bitmaps.sprite.size);
+    };
+    auto resetLines = [](bool forget) {
+        for (auto* list : {&GlobeSettings.drawList, &GlobeSettings.trackList}) {
+            for (GraphicsPoint* p = list->load(); p; p = p->next.load()) {
+                p->drawn = 0;
+                if (forget) p->dotsKept = false;
+            }
+        }
+    };
+    int step = 0;
+    for (const View& v : views) {
+        SCOPED_TRACE(step);
+        MakeGlobe(v.D, v.lon, v.lat);
+        resetLines(false);
+        if (++step == 5) GlobeSettings.drawList.load()->next.load()->lon += 1000;  // an end moved
+        work.graphicsDue = true;
+        const bool drew = DrawGraphics(inputs, work);
+        const std::vector<uint8_t> kept = sprite();
+
+        ClearSprite(Bitmaps.sprite);
+        resetLines(true);
+        work.graphicsDue = true;
+        EXPECT_EQ(drew, DrawGraphics(inputs, work));
+        EXPECT_TRUE(kept == sprite());
+    }
+}
+
 TEST_F(Overlay, SmallGlobeDrawsNothing) {
     for (int32_t D : {63, 64}) {
         SCOPED_TRACE(D);
