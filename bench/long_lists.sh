@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole-process time of quorvel-cli reading long lists from standard input
 # and writing one 1023-pixel picture at the end: labelled marks, unlabelled
-# marks and great-circle lines, 1k, 10k and 100k of each.  Prints the median
+# marks (both at random places) and great-circle lines (a track of random
+# steps of up to 2 degrees), 1k, 10k and 100k of each.  Prints the median
 # of the runs for each, the time per line, and how the cost of a line grows
 # with the list: the cost of each of the last 90k lines over that of the
 # 9k lines before them (1.0: linear).
@@ -23,7 +24,13 @@ make_list() {  # kind count
       lat = -80 + 160 * rand(); lon = -180 + 360 * rand();
       if (kind == "labelled") printf "mark %.2f %.2f label M%d\n", lat, lon, i;
       else if (kind == "unlabelled") printf "mark %.2f %.2f\n", lat, lon;
-      else printf "gline %.2f %.2f\n", lat, lon;
+      else {  # a track: steps of up to 2 degrees
+        if (i > 0) { lat = last_lat - 2 + 4 * rand(); lon = last_lon - 2 + 4 * rand() }
+        if (lat > 80) lat = 80; if (lat < -80) lat = -80;
+        if (lon > 180) lon -= 360; if (lon < -180) lon += 360;
+        last_lat = lat; last_lon = lon;
+        printf "gline %.2f %.2f\n", lat, lon;
+      }
     }
   }' > "$1-$2.txt"
 }
