@@ -10,8 +10,10 @@
 
 #include "cli/options.h"
 #include "cli/picture.h"
+#include "cli/quick_lines.h"
 #include "cli/startup.h"
 #include "core/clock.h"
+#include "core/interpreter.h"
 #include "core/messages.h"
 #include "core/redraw.h"
 #include "core/settings.h"
@@ -54,24 +56,42 @@ struct Loop {
     bool noBitmap = false;
     bool commandDone = false;
     bool anyCommandDone = false;
+    bool drawingOwed = false;      // quick lines ran since the last request
     int rc = 0;
     int64_t passAtCommandEnd = 0;  // passes begun when the last command ended
     int64_t lastDrawnPass = 0;     // the pass of the latest UM_DRAWDONE
 };
+
+// The drawing the command dialog would ask for after every command; a
+// picture of the final state comes from a later pass than this.  Lines
+// come much faster than passes: one under way finishes.
+void AskForDrawing(Loop& loop) {
+    loop.drawingOwed = false;
+    loop.passAtCommandEnd = RenderPassesBegun();
+    RequestRedrawAfterPass();
+}
+
+// The end of a command line, wherever it ran.  After a quick line the
+// drawing is only owed: a run of them is drawn once, before the next other
+// line runs or the picture is taken, not in a pass per line that would take
+// the cores from the lines still to come.
+void CommandEnded(Loop& loop, int rc, bool quick) {
+    loop.rc = rc;
+    loop.commandDone = true;
+    loop.anyCommandDone = true;
+    if (quick) {
+        loop.drawingOwed = true;
+    } else {
+        AskForDrawing(loop);
+    }
+}
 
 // Handles one posted message as the main window's procedure would.
 void Dispatch(const PostedMessage& m, Loop& loop) {
     switch (m.message) {
     case UM_COMMDONE:
         HandleCommandDone(static_cast<int>(m.wParam));
-        loop.rc = static_cast<int>(m.wParam);
-        loop.commandDone = true;
-        loop.anyCommandDone = true;
-        // The command dialog asks for a drawing after every command; a
-        // picture of the final state comes from a later pass than this.
-        // Lines come much faster than passes: one under way finishes.
-        loop.passAtCommandEnd = RenderPassesBegun();
-        RequestRedrawAfterPass();
+        CommandEnded(loop, static_cast<int>(m.wParam), false);
         break;
     case UM_REDRAW:
         RequestRedraw();
@@ -144,8 +164,19 @@ bool PumpOnce(Loop& loop, bool timers = true) {
     return true;
 }
 
-// Hands one line to the CommandThread and runs the loop until it is done.
+// Hands one line to the CommandThread and runs the loop until it is done;
+// a quick line runs here.
 bool RunLine(const std::string& line, Loop& loop) {
+    if (!GlobeSettings.diag && IsQuickLine(line)) {
+        CommandEnded(loop, ExecuteCommand(line.c_str()), true);
+        // What the workers posted meanwhile, without waiting.
+        PostedMessage m;
+        while (TakePostedMessage(&m, 0)) Dispatch(m, loop);
+        if (interrupts.load() == 0) return true;
+        interrupts.store(0);
+        return false;  // nothing runs: Ctrl+C ends the program
+    }
+    if (loop.drawingOwed) AskForDrawing(loop);
     SetCommandBuffer(line.c_str());
     loop.commandDone = false;
     if (!HandleRunCommand()) {
@@ -165,6 +196,7 @@ enum class FinalPicture { kGlobe, kBackground, kUnfinished, kInterrupted };
 // draw), and no pass has begun since.  On kGlobe and kBackground the
 // RenderThread is held between passes, so the bitmap can be copied whole.
 FinalPicture WaitForFinalPicture(Loop& loop) {
+    if (loop.drawingOwed) AskForDrawing(loop);
     int64_t after = loop.passAtCommandEnd;
     if (!loop.anyCommandDone) {
         after = RenderPassesBegun();
