@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Start-up of Quorvel.exe to its finished globe on the screen, under wine64
 # with a warm wineserver, measured from outside.
-#   bench/viewer_startup.sh [WIN64_TREE] [RUNS]
-# WIN64_TREE (default build/win64) holds Quorvel.exe and wintool.exe; the run
+#   bench/viewer_startup.sh [WIN64_TREE] [RUNS] [VIEWER]
+# WIN64_TREE (default build/win64) holds Quorvel.exe and wintool.exe; VIEWER
+# (default the tree's Quorvel.exe) is the program timed, so that another
+# build can be timed in the same set-up.  The run
 # uses the end-to-end tests' display, prefix and work folder there, so do not
 # run it while those tests run on the same tree.
 #
@@ -17,6 +19,7 @@ set -uo pipefail
 here=$(dirname "$(realpath "$0")")
 tree=${1:-$here/../build/win64}
 runs=${2:-10}
+viewer=$(realpath "${3:-$tree/Quorvel.exe}")
 export E2E_SCREEN=1280x1100x24
 . "$here/../tests/e2e/harness.sh"
 
@@ -24,7 +27,7 @@ e2e_start "$tree"
 trap e2e_stop EXIT
 dir=$E2E_WORK/startup
 mkdir -p "$dir"
-cp "$E2E_BUILD/Quorvel.exe" "$dir/"
+cp "$viewer" "$dir/Quorvel.exe"
 poll=$dir/screen_poll
 cc -O2 -o "$poll" "$here/screen_poll.c" -lX11 || { echo "viewer_startup: cannot build screen_poll" >&2; exit 1; }
 printf ';\nwait redraw +0:0:30\nquery diameter\nwait +0:0:2\nclose\n' >"$dir/drawn.qvm"
