@@ -159,6 +159,8 @@ bool DrawGraphics(const PassInputs& inputs, WorkFlags& work) {
     if (!work.graphicsDue) return false;
     GraphicsPoint* drawList = GlobeSettings.drawList.load(std::memory_order_acquire);
     GraphicsPoint* trackList = GlobeSettings.trackList.load(std::memory_order_acquire);
+    // Empty lists are drawn (see the marks step).
+    if (!drawList && !trackList && !GlobeSettings.interruptDrawing) work.graphicsDue = false;
     if ((!drawList && !trackList) || GlobeSettings.diameter <= 64 || !inputs.graphics) return false;
     const int64_t started = MonotonicMs();
     const bool diag = GlobeSettings.diag;

@@ -135,6 +135,9 @@ bool DrawMarks(const PassInputs& inputs, WorkFlags& work) {
     if (!work.textDue) return false;
     MarkRecord* first = GlobeSettings.markList.load(std::memory_order_acquire);
     const int32_t D = GlobeSettings.diameter;
+    // An empty list is drawn: left due, it would make every later pass
+    // start the surface again from the top rather than resume it.
+    if (!first && !GlobeSettings.interruptDrawing) work.textDue = false;
     if (!first || D <= 64 || !(inputs.labels || inputs.markers || inputs.clocks)) return false;
 
     MarkPass pass{inputs, Bitmaps.sprite, D, Bitmaps.radius, 0, 0, GlobeSettings.diag != 0};

@@ -259,6 +259,20 @@ TEST_F(RenderPass, ANewGlobeBitmapIsFilledWithTheBackground) {
     BitmapCleanup(false);
 }
 
+// Empty overlay lists leave nothing due after a pass: a later request that
+// changes nothing else may resume an interrupted surface instead of
+// starting it again from the top.
+TEST_F(RenderPass, EmptyListsLeaveNothingDue) {
+    Pass();
+    EXPECT_FALSE(state.work.textDue);
+    EXPECT_FALSE(state.work.graphicsDue);
+    ExecuteCommand("mark 10 10");
+    ExecuteCommand("gline 20 20");
+    Pass();
+    EXPECT_FALSE(state.work.textDue);
+    EXPECT_FALSE(state.work.graphicsDue);
+}
+
 TEST_F(RenderPass, ARequestThatChangesNothingStillEndsTheDrawing) {
     Pass();
     ExecuteCommand("mark 10 10");  // marks keep textDue from staying set
