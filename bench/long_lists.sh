@@ -3,9 +3,9 @@
 # and writing one 1023-pixel picture at the end: labelled marks, unlabelled
 # marks (both at random places) and great-circle lines (a track of random
 # steps of up to 2 degrees), 1k, 10k and 100k of each.  Prints the median
-# of the runs for each, the time per line, and how the cost of a line grows
-# with the list: the cost of each of the last 90k lines over that of the
-# 9k lines before them (1.0: linear).
+# of the runs for each, and the cost of a line beyond the 1k run: over the
+# next 9k lines and over the next 99k (equal when the cost is linear; the
+# first is the less exact, a few tens of milliseconds in all).
 #   bench/long_lists.sh [build/linux/quorvel-cli] [runs]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -48,8 +48,10 @@ for kind in labelled unlabelled glines; do
       echo $((e - s)) >> times
     done
     took[$count]=$(median < times)
-    echo "$kind $count: $(echo "scale=1; ${took[$count]} / 1000" | bc) ms," \
-      "$(echo "scale=2; ${took[$count]} / $count" | bc) us a line"
+    echo "$kind $count: $(echo "scale=1; ${took[$count]} / 1000" | bc) ms"
   done
-  echo "$kind: growth $(echo "scale=2; (${took[100000]} - ${took[10000]}) / 90 / ((${took[10000]} - ${took[1000]}) / 9)" | bc)"
+  short=$(echo "scale=3; (${took[10000]} - ${took[1000]}) / 9000" | bc)
+  long=$(echo "scale=3; (${took[100000]} - ${took[1000]}) / 99000" | bc)
+  echo "$kind: a line costs $short us from 1k to 10k, $long us from 1k to 100k" \
+    "(ratio $(echo "scale=2; $long / $short" | bc); 1.0: linear)"
 done
