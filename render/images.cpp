@@ -251,12 +251,21 @@ void PrepareSurfaceImages(PassInputs& in, WorkFlags& work) {
 
 namespace {
 // A decode made in advance is worth finishing only if the first pass will
-// show the image.  Until a drawing is asked for the settings are still
-// being made; from then on, settings that have turned to the classic map
-// (or a file) stop the decode within a few dozen rows instead of paying
-// for it.  A later choice of the built-in image decodes it in its pass.
-bool BuiltinDayWanted() { return !GlobeSettings.drawPending || GlobeSettings.dayImageDefault; }
-bool BuiltinNightWanted() { return !GlobeSettings.drawPending || GlobeSettings.nightImageDefault; }
+// show the image: once the settings choose another source (the classic
+// map, a file, or for the night none), the decode stops within a few dozen
+// rows instead of paying for it, and taking a core from the start-up.
+// While the settings are still being made no source is chosen, which
+// keeps it going; so does a drawing asked for with the built-in image.  A
+// later choice of the built-in image decodes it in its pass.
+bool BuiltinDayWanted() {
+    const GlobeSettingsRecord& s = GlobeSettings;
+    return s.dayImageDefault || !(s.dayImageClassic || s.dayImageFile);
+}
+bool BuiltinNightWanted() {
+    const GlobeSettingsRecord& s = GlobeSettings;
+    return s.nightImageDefault || !(s.nightImageClassic || s.nightImageFile || s.nightImageHalfDay ||
+                                     s.nightImageDarkDay || s.nightImageBlack);
+}
 }  // namespace
 
 void DecodeBuiltinImagesEarly(void (*alongside)()) {

@@ -192,13 +192,12 @@ TEST_F(RenderPass, BuiltinImagesDecodedAtStartServeTheFirstPass) {
     EXPECT_TRUE(night == std::vector<uint8_t>(Bitmaps.night.bits, Bitmaps.night.bits + IMAGE_STRIDE * IMAGE_HEIGHT));
 }
 
-// Decoded in advance, an image gives way once a drawing is asked for with
-// settings that do not show it; asked for again, its pass decodes it, to
-// the same pixels.  Before any drawing is asked for, the settings are still
-// being made and both images are decoded.
+// Decoded in advance, an image gives way once the settings choose another
+// source; asked for again, its pass decodes it, to the same pixels.  While
+// the settings are still being made (no source chosen), both are decoded.
 TEST_F(RenderPass, ImagesDecodedInAdvanceGiveWayToTheClassicMap) {
     struct Case {
-        bool drawingAsked, dayClassic, nightClassic;
+        bool chosen, dayClassic, nightClassic;
         bool dayDecoded, nightDecoded;
     } cases[] = {
         {true, true, false, false, true},
@@ -210,15 +209,14 @@ TEST_F(RenderPass, ImagesDecodedInAdvanceGiveWayToTheClassicMap) {
     const std::vector<uint8_t> day(Bitmaps.day.bits, Bitmaps.day.bits + IMAGE_STRIDE * IMAGE_HEIGHT);
     const std::vector<uint8_t> night(Bitmaps.night.bits, Bitmaps.night.bits + IMAGE_STRIDE * IMAGE_HEIGHT);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.drawingAsked << c.dayClassic << c.nightClassic);
+        SCOPED_TRACE(testing::Message() << c.chosen << c.dayClassic << c.nightClassic);
         ForgetLoadedImages();
         memset(Bitmaps.day.bits, 0, IMAGE_STRIDE * IMAGE_HEIGHT);
         memset(Bitmaps.night.bits, 0, IMAGE_STRIDE * IMAGE_HEIGHT);
-        GlobeSettings.dayImageDefault = !c.dayClassic;
-        GlobeSettings.dayImageClassic = c.dayClassic;
-        GlobeSettings.nightImageDefault = !c.nightClassic;
-        GlobeSettings.nightImageClassic = c.nightClassic;
-        GlobeSettings.drawPending = c.drawingAsked;
+        GlobeSettings.dayImageDefault = c.chosen && !c.dayClassic;
+        GlobeSettings.dayImageClassic = c.chosen && c.dayClassic;
+        GlobeSettings.nightImageDefault = c.chosen && !c.nightClassic;
+        GlobeSettings.nightImageClassic = c.chosen && c.nightClassic;
         GlobeSettings.diag = 1;
         TakeConsoleOutput();
         DecodeBuiltinImagesEarly();
