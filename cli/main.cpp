@@ -56,7 +56,7 @@ struct Loop {
     bool noBitmap = false;
     bool commandDone = false;
     bool anyCommandDone = false;
-    bool drawingOwed = false;      // quick lines ran since the last request
+    bool drawingOwed = false;  // quick lines ran since the last request
     int rc = 0;
     int64_t passAtCommandEnd = 0;  // passes begun when the last command ended
     int64_t lastDrawnPass = 0;     // the pass of the latest UM_DRAWDONE

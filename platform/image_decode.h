@@ -51,5 +51,4 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* out, std::strin
 // in advance passes `wanted`, asked every few dozen rows: once it answers
 // false the decode gives up with IMAGE_DIRECT_STOPPED, `bits` part written.
 enum { IMAGE_DIRECT_DONE = 0, IMAGE_DIRECT_FAILED = 1, IMAGE_DIRECT_OTHER_SIZE = 2, IMAGE_DIRECT_STOPPED = 3 };
-int DecodeImageDirect(const uint8_t* data, size_t size, uint8_t* bits, std::string* reason,
-                      bool (*wanted)() = nullptr);
+int DecodeImageDirect(const uint8_t* data, size_t size, uint8_t* bits, std::string* reason, bool (*wanted)() = nullptr);

@@ -21,6 +21,5 @@ int32_t SphereRadius32(int32_t R);
 // a and b are nearly antipodal.  R is the globe radius in pixels and M =
 // SphereRadius32(R).  Returns the number of pixels plotted.  With dots,
 // every pixel handed to the sprite is also appended there (y << 16 | x).
-int32_t GreatCircleSegment(SpriteSurface& sprite, int32_t colour, const Point32& a, const Point32& b,
-                           int32_t midLon, int32_t midLat, int32_t R, int32_t M,
-                           std::vector<uint32_t>* dots = nullptr);
+int32_t GreatCircleSegment(SpriteSurface& sprite, int32_t colour, const Point32& a, const Point32& b, int32_t midLon,
+                           int32_t midLat, int32_t R, int32_t M, std::vector<uint32_t>* dots = nullptr);

@@ -264,7 +264,7 @@ bool BuiltinDayWanted() {
 bool BuiltinNightWanted() {
     const GlobeSettingsRecord& s = GlobeSettings;
     return s.nightImageDefault || !(s.nightImageClassic || s.nightImageFile || s.nightImageHalfDay ||
-                                     s.nightImageDarkDay || s.nightImageBlack);
+                                    s.nightImageDarkDay || s.nightImageBlack);
 }
 }  // namespace
 

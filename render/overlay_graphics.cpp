@@ -26,8 +26,8 @@ Point32 ToSphere(const Point32& p, int32_t length, int32_t M) {
 
 int32_t SphereRadius32(int32_t R) { return LSQRT(1024 * R * (R + 1)); }
 
-int32_t GreatCircleSegment(SpriteSurface& sprite, int32_t colour, const Point32& a, const Point32& b,
-                           int32_t midLon, int32_t midLat, int32_t R, int32_t M, std::vector<uint32_t>* dots) {
+int32_t GreatCircleSegment(SpriteSurface& sprite, int32_t colour, const Point32& a, const Point32& b, int32_t midLon,
+                           int32_t midLat, int32_t R, int32_t M, std::vector<uint32_t>* dots) {
     if (M <= 0) return 0;
     const int32_t D = sprite.size;
     const Point32 chord{b.x - a.x, b.y - a.y, b.z - a.z};
@@ -109,8 +109,13 @@ const size_t kMostDotsKept = 8192;
 // pass to redraw all the others, and a long list of them would otherwise
 // cost its whole arithmetic in every pass.
 int32_t LineTo(GraphicsWalk& walk, GraphicsPoint* point, const Point32& here, bool diag) {
-    const int32_t key[7] = {ViewGeometry.centreLon, ViewGeometry.centreLat, ViewGeometry.radius32, walk.previousLon,
-                            walk.previousLat,       point->lon,             point->lat};
+    const int32_t key[7] = {ViewGeometry.centreLon,
+                            ViewGeometry.centreLat,
+                            ViewGeometry.radius32,
+                            walk.previousLon,
+                            walk.previousLat,
+                            point->lon,
+                            point->lat};
     if (point->dotsKept && !diag && std::equal(key, key + 7, point->dotsFor)) {
         int32_t plotted = 0;
         for (uint32_t dot : point->dots) {

@@ -28,7 +28,7 @@
 struct CachedGlyph {
     uint8_t measured, drawn;  // 0 not loaded yet, 1 loaded, 2 the load failed
     int64_t measureAdvance, drawAdvance;
-    int32_t left, top;        // the bitmap's corner from the pen and baseline
+    int32_t left, top;  // the bitmap's corner from the pen and baseline
     uint32_t width, rows;
     std::vector<uint8_t> covered;  // rows x width, 1 where the glyph covers the pixel
 };

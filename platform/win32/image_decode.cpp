@@ -180,9 +180,8 @@ const UINT STRIP_ROWS = 64;
 // `rowBytes` apart, or with `bgr` as BGR (the order of an image bitmap).
 // With `wanted`, each strip first asks whether the picture is still wanted:
 // E_ABORT when it is not.
-HRESULT CopyConverted(WicObjects* wic, const WICPixelFormatGUID& format, UINT pixelBytes,
-                      UINT width, UINT height, uint8_t* rgb, size_t rowBytes, bool bgr,
-                      bool (*wanted)()) {
+HRESULT CopyConverted(WicObjects* wic, const WICPixelFormatGUID& format, UINT pixelBytes, UINT width, UINT height,
+                      uint8_t* rgb, size_t rowBytes, bool bgr, bool (*wanted)()) {
     ReleaseOne(&wic->converter);
     HRESULT hr = wic->factory->CreateFormatConverter(&wic->converter);
     if (FAILED(hr)) return hr;
@@ -291,8 +290,7 @@ bool DecodeWithWic(WicObjects* wic, const uint8_t* data, size_t size, const WicT
     const bool bgr = target.bits != nullptr;
     hr = CopyConverted(wic, GUID_WICPixelFormat24bppBGR, 3, width, height, pixels, rowBytes, bgr, target.wanted);
     if (FAILED(hr) && hr != E_ABORT) {
-        hr = CopyConverted(wic, GUID_WICPixelFormat32bppBGRA, 4, width, height, pixels, rowBytes, bgr,
-                           target.wanted);
+        hr = CopyConverted(wic, GUID_WICPixelFormat32bppBGRA, 4, width, height, pixels, rowBytes, bgr, target.wanted);
     }
     if (hr == E_ABORT) {
         *target.stopped = true;
