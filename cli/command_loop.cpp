@@ -5,8 +5,10 @@
 
 #include <cstring>
 
+#include "cli/quick_lines.h"
 #include "cli/startup.h"
 #include "core/clock.h"
+#include "core/interpreter.h"
 #include "core/messages.h"
 #include "core/redraw.h"
 #include "core/settings.h"
@@ -23,24 +25,44 @@ std::atomic<int> interrupts{0};
 
 void OnInterrupt(int) { interrupts.fetch_add(1); }
 
+// Lines come much faster than passes: one under way finishes.
+void AskForDrawing(Loop& loop) {
+    loop.drawingOwed = false;
+    loop.passAtCommandEnd = RenderPassesBegun();
+    RequestRedrawAfterPass();
+}
+
+namespace {
+// The end of a command line, wherever it ran.  After a quick line the
+// drawing is only owed: a run of them is drawn once, before the next other
+// line runs, the loop waits or the picture is taken, not in a pass per line
+// that would take the cores from the lines still to come.
+void CommandEnded(Loop& loop, int rc, bool quick) {
+    loop.rc = rc;
+    loop.commandDone = true;
+    loop.anyCommandDone = true;
+    if (quick) {
+        loop.drawingOwed = true;
+    } else {
+        AskForDrawing(loop);
+    }
+}
+}  // namespace
+
 // Handles one posted message as the main window's procedure would.
 void Dispatch(const PostedMessage& m, Loop& loop) {
     switch (m.message) {
     case UM_COMMDONE:
         HandleCommandDone(static_cast<int>(m.wParam));
-        loop.rc = static_cast<int>(m.wParam);
-        loop.commandDone = true;
-        loop.anyCommandDone = true;
-        // The command dialog asks for a drawing after every command; a
-        // picture of the final state comes from a later pass than this.
-        loop.passAtCommandEnd = RenderPassesBegun();
-        RequestRedraw();
+        CommandEnded(loop, static_cast<int>(m.wParam), false);
         break;
     case UM_REDRAW:
         RequestRedraw();
         break;
     case UM_DRAWDONE:
-        RefreshAfterDrawing(m.lParam);
+        // A pass begun before the last command ended drew an older state:
+        // WAIT REDRAW goes on waiting for the next.
+        if (m.wParam > loop.passAtCommandEnd) RefreshAfterDrawing(m.lParam);
         loop.lastDrawnPass = m.wParam;
         loop.alertOrDrawDone = true;
         break;
@@ -78,6 +100,8 @@ void Dispatch(const PostedMessage& m, Loop& loop) {
 // Returns false when the program should end at once.  Without timers no
 // refresh can start a pass.
 bool PumpOnce(Loop& loop, bool timers, int idleWaitMs) {
+    // Nothing more came at once after the quick lines: draw them now.
+    if (loop.drawingOwed) AskForDrawing(loop);
     // The window timer ticks every period; the wait is short unless
     // something else wakes the loop when Ctrl+C comes.
     static int64_t nextTick = 0;
@@ -107,8 +131,19 @@ bool PumpOnce(Loop& loop, bool timers, int idleWaitMs) {
     return true;
 }
 
-// Hands one line to the CommandThread and runs the loop until it is done.
+// Hands one line to the CommandThread and runs the loop until it is done;
+// a quick line runs here.
 bool RunLine(const std::string& line, Loop& loop) {
+    if (!GlobeSettings.diag && IsQuickLine(line)) {
+        CommandEnded(loop, ExecuteCommand(line.c_str()), true);
+        // What the workers posted meanwhile, without waiting.
+        PostedMessage m;
+        while (TakePostedMessage(&m, 0)) Dispatch(m, loop);
+        if (interrupts.load() == 0) return true;
+        interrupts.store(0);
+        return false;  // nothing runs: Ctrl+C ends the program
+    }
+    if (loop.drawingOwed) AskForDrawing(loop);
     SetCommandBuffer(line.c_str());
     loop.commandDone = false;
     if (!HandleRunCommand()) {

@@ -16,6 +16,7 @@ struct Loop {
     bool noBitmap = false;
     bool commandDone = false;
     bool anyCommandDone = false;
+    bool drawingOwed = false;  // quick lines ran since the last request
     int rc = 0;
     int64_t passAtCommandEnd = 0;  // passes begun when the last command ended
     int64_t lastDrawnPass = 0;     // the pass of the latest UM_DRAWDONE
@@ -23,6 +24,10 @@ struct Loop {
     // show, window events, lines from standard input.
     void (*afterEach)(Loop&) = nullptr;
 };
+
+// The drawing the command dialog would ask for after every command; a
+// picture of the final state comes from a later pass than this.
+void AskForDrawing(Loop& loop);
 
 // Handles one posted message as the main window's procedure would.
 void Dispatch(const PostedMessage& m, Loop& loop);
@@ -33,5 +38,6 @@ void Dispatch(const PostedMessage& m, Loop& loop);
 // a pass.
 bool PumpOnce(Loop& loop, bool timers = true, int idleWaitMs = 100);
 
-// Hands one line to the CommandThread and runs the loop until it is done.
+// Hands one line to the CommandThread and runs the loop until it is done;
+// a quick line runs here.
 bool RunLine(const std::string& line, Loop& loop);

@@ -243,6 +243,7 @@ int RunLive(const CliOptions& options) {
     for (const std::string& command : options.commands) {
         if (!(going = runOne(ProgramLine(command)))) break;
     }
+    if (loop.drawingOwed) AskForDrawing(loop);
     if (loop.anyCommandDone) {
         live.showAfter = loop.passAtCommandEnd;
     } else {

@@ -57,6 +57,7 @@ enum class FinalPicture { kGlobe, kBackground, kUnfinished, kInterrupted };
 // draw), and no pass has begun since.  On kGlobe and kBackground the
 // RenderThread is held between passes, so the bitmap can be copied whole.
 FinalPicture WaitForFinalPicture(Loop& loop) {
+    if (loop.drawingOwed) AskForDrawing(loop);
     int64_t after = loop.passAtCommandEnd;
     if (!loop.anyCommandDone) {
         after = RenderPassesBegun();

@@ -9,20 +9,10 @@
 #include "core/palette.h"
 #include "core/settings.h"
 #include "platform/output_file.h"
+#include "platform/png_encoder.h"
 #include "platform/sync.h"
 #include "render/bitmaps.h"
 #include "render/render_state.h"
-
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#endif
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 bool EndsWith(const std::string& text, const char* tail) {
@@ -110,16 +100,23 @@ void WriteBmp(PictureFile& out, const ClientRows& rows) {
     }
 }
 
-void WritePngPiece(void* context, void* data, int size) {
-    static_cast<PictureFile*>(context)->Write(data, static_cast<size_t>(size));
+void WritePngPiece(void* context, const void* data, size_t size) {
+    static_cast<PictureFile*>(context)->Write(data, size);
+}
+
+// A globe row the picture shows whole comes straight from the bitmap.
+const uint8_t* PngRowOf(void* context, int32_t row, uint8_t* scratch) {
+    const ClientRows& rows = *static_cast<const ClientRows*>(context);
+    if (rows.globe && rows.diameter == rows.width && row >= rows.oy && row < rows.oy + rows.diameter) {
+        return rows.globe->bits + static_cast<size_t>(rows.diameter - 1 - (row - rows.oy)) * rows.globe->stride;
+    }
+    rows.Row(row, scratch, true);
+    return scratch;
 }
 
 void WritePng(PictureFile& out, const ClientRows& rows) {
-    std::vector<uint8_t> rgb(static_cast<size_t>(rows.width) * rows.height * 3);
-    for (int32_t y = 0; y < rows.height; ++y) rows.Row(y, rgb.data() + static_cast<size_t>(y) * rows.width * 3, false);
-    // The writer's own file output ignores failed writes; ours checks each.
-    if (!stbi_write_png_to_func(WritePngPiece, &out, rows.width, rows.height, 3, rgb.data(), rows.width * 3) &&
-        out.error == 0) {
+    void* source = const_cast<ClientRows*>(&rows);
+    if (!EncodePng(rows.width, rows.height, PngRowOf, source, WritePngPiece, &out) && out.error == 0) {
         out.error = ENOMEM;
     }
 }

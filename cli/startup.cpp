@@ -18,7 +18,7 @@ bool StartHeadless(int32_t width, int32_t height) {
     ApplyProgramStartDefaults();
     // The RenderThread first: it decodes the images while the rest starts.
     if (!StartRenderThread()) return false;
-    LoadRexx();
+    LoadRexxOnFirstUse();
     if (!StartCommandThread()) return false;
     {
         LockGuard guard(SettingsLock);

@@ -32,7 +32,10 @@ void RetirePoints(GraphicsPoint* first) {
     }
 }
 
+std::atomic<uint32_t> markRemovals{0};
+
 void RetireMark(MarkRecord* mark) {
+    markRemovals.fetch_add(1, std::memory_order_relaxed);
     if (listReaders == 0) {
         delete mark;
     } else {

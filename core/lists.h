@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 #include "core/records.h"
 
@@ -24,6 +25,11 @@ void AppendRecord(std::atomic<T*>& head, T*& tail, T* record) {
 // they wait until the last ListReadingScope ends.
 void RetirePoints(GraphicsPoint* first);
 void RetireMark(MarkRecord* mark);
+
+// Counts the marks ever unlinked (RetireMark, or anything else that takes
+// marks off the list): a renderer that remembers a place in the mark list
+// knows from a change that the place may be gone.
+extern std::atomic<uint32_t> markRemovals;
 
 // Frees every record still waiting.  Only where no walk that could reach
 // them is in progress: the last ListReadingScope calls it as it ends.

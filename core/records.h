@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "core/relaxed.h"
 #include "core/zone_rules.h"
@@ -22,6 +23,12 @@ struct GraphicsPoint {
     int32_t lat;
     int32_t colour;
     Relaxed<uint8_t> drawn;  // the renderer's
+    // The renderer's too: the sprite pixels the line to this point plotted
+    // (y << 16 | x, in order) and the view and end points they were
+    // plotted for, so that redrawing an unchanged line is a replay.
+    std::vector<uint32_t> dots;
+    int32_t dotsFor[7];
+    bool dotsKept = false;
 };
 
 struct FontRecord {

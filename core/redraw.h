@@ -22,3 +22,10 @@ int64_t RequestRedraw();
 // The front end's word that the picture of a pass that answered request
 // `answered` is on the screen.
 void MarkRedrawShown(int64_t answered);
+
+// The same request, but a pass already under way finishes first, drawing
+// the state it started from; the next pass draws the state asked for.  A
+// stream of quick commands then costs a pass at a time, not a pass begun
+// and given up for every command.  Its UM_DRAWDONE is no answer to this
+// request: the caller tells the two apart by pass number.
+void RequestRedrawAfterPass();

@@ -1,6 +1,8 @@
 #include "macro/rexx_host.h"
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
 
 #include "core/commands.h"
 #include "core/interpreter.h"
@@ -38,6 +40,21 @@ RxSysExit exitList[] = {{"GLSIO", RXSIO}, {"GLHLT", RXHLT}, {nullptr, RXENDLST}}
 RxSysExit exitListWithoutHalt[] = {{"GLSIO", RXSIO}, {nullptr, RXENDLST}};
 
 unsigned char userArea[8] = {};
+
+// With LoadRexxOnFirstUse: whether the first use is still to come, and
+// whether the binding is complete (a halting thread must not read the
+// entry points while the first use writes them).
+std::atomic<bool> bindOnFirstUse{false};
+std::atomic<bool> bindingComplete{true};
+std::once_flag firstUse;
+
+void BindOnFirstUse() {
+    if (!bindOnFirstUse.load(std::memory_order_acquire)) return;
+    std::call_once(firstUse, [] {
+        LoadRexx();
+        bindingComplete.store(true, std::memory_order_release);
+    });
+}
 
 void RegisterHandlers() {
     if (rexxRegistered) return;
@@ -126,7 +143,13 @@ bool LoadRexx() {
 
 void UnloadRexx() { rexxAvailable = false; }
 
+void LoadRexxOnFirstUse() {
+    bindingComplete.store(false, std::memory_order_relaxed);
+    bindOnFirstUse.store(true, std::memory_order_release);
+}
+
 void InterruptRexxMacro() {
+    if (!bindingComplete.load(std::memory_order_acquire)) return;  // no Rexx macro has run yet
     if (!haltExitRefused || !rexx.interruptProgram) return;  // the halt exit sees the flags itself
     rexx.interruptProgram(TakeLevelHalt);
 }
@@ -189,6 +212,7 @@ RexxLong REXX_ENTRY HaltExitHandler(RexxLong exitCode, RexxLong function, void* 
 }
 
 int RunRexxMacro(const std::string& name, const char* arguments) {
+    BindOnFirstUse();
     if (!rexxAvailable) {
         PostToMainWindow(UM_NOREXX, 0, 0);
         return -1;
@@ -238,6 +262,7 @@ int ExtractToRexx(const char* text) {
         if (!QueryItem(item, &value)) return 1;
         // Without an interpreter there is no variable pool to call: the
         // user learns why as a Rexx macro would tell them.
+        BindOnFirstUse();
         if (!rexxAvailable) {
             PostToMainWindow(UM_NOREXX, 0, 0);
             return -1;

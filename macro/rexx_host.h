@@ -12,6 +12,11 @@ extern bool rexxAvailable;
 bool LoadRexx();
 void UnloadRexx();
 
+// Instead of LoadRexx at start: the interpreter is bound by the first Rexx
+// macro or EXTRACT, on the thread that runs it, so a run without Rexx
+// never pays for loading the library.
+void LoadRexxOnFirstUse();
+
 // Called after the halt flags were raised, on any thread: makes a running
 // Rexx program test its level's flag at once, even one that issues no
 // command and no say (an interpreter without the halt exit would otherwise

@@ -47,6 +47,8 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* out, std::strin
 // are the ones DecodeImage gives, only in the bitmap's order.  Any other
 // picture is left to DecodeImage: IMAGE_DIRECT_OTHER_SIZE, with nothing
 // written.  On IMAGE_DIRECT_FAILED `bits` may hold part of the picture and
-// `reason` says why.  Safe to run on two threads at once.
-enum { IMAGE_DIRECT_DONE = 0, IMAGE_DIRECT_FAILED = 1, IMAGE_DIRECT_OTHER_SIZE = 2 };
-int DecodeImageDirect(const uint8_t* data, size_t size, uint8_t* bits, std::string* reason);
+// `reason` says why.  Safe to run on two threads at once.  A decode made
+// in advance passes `wanted`, asked every few dozen rows: once it answers
+// false the decode gives up with IMAGE_DIRECT_STOPPED, `bits` part written.
+enum { IMAGE_DIRECT_DONE = 0, IMAGE_DIRECT_FAILED = 1, IMAGE_DIRECT_OTHER_SIZE = 2, IMAGE_DIRECT_STOPPED = 3 };
+int DecodeImageDirect(const uint8_t* data, size_t size, uint8_t* bits, std::string* reason, bool (*wanted)() = nullptr);

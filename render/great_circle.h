@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/surface.h"
 
@@ -18,6 +19,7 @@ int32_t SphereRadius32(int32_t R);
 // b come raw from LL2PEL; midLon and midLat (millidegrees) are the
 // arithmetic means of the end points' coordinates and fix the circle when
 // a and b are nearly antipodal.  R is the globe radius in pixels and M =
-// SphereRadius32(R).  Returns the number of pixels plotted.
-int32_t GreatCircleSegment(SpriteSurface& sprite, int32_t colour, const Point32& a, const Point32& b,
-                           int32_t midLon, int32_t midLat, int32_t R, int32_t M);
+// SphereRadius32(R).  Returns the number of pixels plotted.  With dots,
+// every pixel handed to the sprite is also appended there (y << 16 | x).
+int32_t GreatCircleSegment(SpriteSurface& sprite, int32_t colour, const Point32& a, const Point32& b, int32_t midLon,
+                           int32_t midLat, int32_t R, int32_t M, std::vector<uint32_t>* dots = nullptr);

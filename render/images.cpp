@@ -90,8 +90,10 @@ bool EncodedImage(int id, const char* name, std::vector<uint8_t>& fileBytes, con
 // fresh memory, no copy), else through a picture of its own size, scaled.
 // Touches nothing but its arguments, so the day and the night image can be
 // decoded on two threads at once.
-bool DecodeIntoBitmap(const uint8_t* data, size_t size, uint8_t* bits, std::string* reason) {
-    const int direct = DecodeImageDirect(data, size, bits, reason);
+// With `wanted` (a decode made in advance) it gives up once that says no.
+bool DecodeIntoBitmap(const uint8_t* data, size_t size, uint8_t* bits, std::string* reason,
+                      bool (*wanted)() = nullptr) {
+    const int direct = DecodeImageDirect(data, size, bits, reason, wanted);
     if (direct != IMAGE_DIRECT_OTHER_SIZE) return direct == IMAGE_DIRECT_DONE;
     DecodedImage image;
     if (!DecodeImage(data, size, &image, reason)) return false;
@@ -112,11 +114,12 @@ struct Decode {
     bool ok;
     std::string reason;
     void (*then)();  // further work for the same thread, or null
+    bool (*wanted)();  // for a decode made in advance, or null
 };
 
 void RunDecode(void* argument, int part) {
     Decode& decode = static_cast<Decode*>(argument)[part];
-    if (decode.data) decode.ok = DecodeIntoBitmap(decode.data, decode.size, decode.bits, &decode.reason);
+    if (decode.data) decode.ok = DecodeIntoBitmap(decode.data, decode.size, decode.bits, &decode.reason, decode.wanted);
     if (decode.then) decode.then();
 }
 
@@ -213,8 +216,8 @@ void PrepareSurfaceImages(PassInputs& in, WorkFlags& work) {
         const int64_t started = MonotonicMs();
         const char* name = in.dayImageDefault ? daySlot.builtinName : dayWanted.c_str();
         std::vector<uint8_t> fileBytes;
-        Decode decodes[2] = {{nullptr, 0, daySlot.surface->bits, false, std::string(), nullptr},
-                             {nullptr, 0, nullptr, false, std::string(), nullptr}};
+        Decode decodes[2] = {{nullptr, 0, daySlot.surface->bits, false, std::string(), nullptr, nullptr},
+                             {nullptr, 0, nullptr, false, std::string(), nullptr, nullptr}};
         bool ok = EncodedImage(in.dayImageDefault ? daySlot.builtinId : 3, name, fileBytes, &decodes[0].data,
                                &decodes[0].size);
         const bool withNight = ok && QuietBuiltinNight(in, &decodes[1]);
@@ -246,12 +249,33 @@ void PrepareSurfaceImages(PassInputs& in, WorkFlags& work) {
     }
 }
 
+namespace {
+// A decode made in advance is worth finishing only if the first pass will
+// show the image: once the settings choose another source (the classic
+// map, a file, or for the night none), the decode stops within a few dozen
+// rows instead of paying for it, and taking a core from the start-up.
+// While the settings are still being made no source is chosen, which
+// keeps it going; so does a drawing asked for with the built-in image.  A
+// later choice of the built-in image decodes it in its pass.
+bool BuiltinDayWanted() {
+    const GlobeSettingsRecord& s = GlobeSettings;
+    return s.dayImageDefault || !(s.dayImageClassic || s.dayImageFile);
+}
+bool BuiltinNightWanted() {
+    const GlobeSettingsRecord& s = GlobeSettings;
+    return s.nightImageDefault || !(s.nightImageClassic || s.nightImageFile || s.nightImageHalfDay ||
+                                    s.nightImageDarkDay || s.nightImageBlack);
+}
+}  // namespace
+
 void DecodeBuiltinImagesEarly(void (*alongside)()) {
     // Most runs show the built-in maps, and nothing is drawn before the
     // settings are complete: decoding them now overlaps the rest of the
-    // program's start-up.  Anything that fails here stays quiet and is
-    // left to the first pass, which tries again and reports it.
+    // program's start-up.  Anything that fails or is given up here stays
+    // quiet and is left to the first pass, which tries again if it needs
+    // the image and reports what fails.
     ImageSlot* slots[2] = {&daySlot, &nightSlot};
+    bool (*const wanted[2])() = {BuiltinDayWanted, BuiltinNightWanted};
     Decode decodes[2];
     ImageSlot* decoding[2];
     bool created[2] = {false, false};
@@ -265,7 +289,7 @@ void DecodeBuiltinImagesEarly(void (*alongside)()) {
         }
         slot.state = 0;
         Decode& decode = decodes[count];
-        decode = Decode{nullptr, 0, slot.surface->bits, false, std::string(), nullptr};
+        decode = Decode{nullptr, 0, slot.surface->bits, false, std::string(), nullptr, wanted[i]};
         if (BuiltinImageBytes(slot.builtinId, &decode.data, &decode.size) && decode.size > 0) {
             decoding[count++] = &slot;
         }

@@ -1,5 +1,7 @@
 // The DRAW and TRACK polylines on the sprite.
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "core/clock.h"
 #include "core/records.h"
@@ -24,8 +26,8 @@ Point32 ToSphere(const Point32& p, int32_t length, int32_t M) {
 
 int32_t SphereRadius32(int32_t R) { return LSQRT(1024 * R * (R + 1)); }
 
-int32_t GreatCircleSegment(SpriteSurface& sprite, int32_t colour, const Point32& a, const Point32& b,
-                           int32_t midLon, int32_t midLat, int32_t R, int32_t M) {
+int32_t GreatCircleSegment(SpriteSurface& sprite, int32_t colour, const Point32& a, const Point32& b, int32_t midLon,
+                           int32_t midLat, int32_t R, int32_t M, std::vector<uint32_t>* dots) {
     if (M <= 0) return 0;
     const int32_t D = sprite.size;
     const Point32 chord{b.x - a.x, b.y - a.y, b.z - a.z};
@@ -80,6 +82,7 @@ int32_t GreatCircleSegment(SpriteSurface& sprite, int32_t colour, const Point32&
             const int32_t py = RoundX32(onSphere.y) + R;
             if (px == lastX && py == lastY) continue;
             if (PlotDot(sprite, px, D - 1 - py, colour)) plotted++;
+            if (dots) dots->push_back(static_cast<uint32_t>(D - 1 - py) << 16 | static_cast<uint32_t>(px & 0xFFFF));
             lastX = px;
             lastY = py;
         }
@@ -97,17 +100,57 @@ struct GraphicsWalk {
     int32_t plotted;
 };
 
+// A line longer than this many pixels is worked out again each time: its
+// dots would take more memory than their arithmetic takes time.
+const size_t kMostDotsKept = 8192;
+
+// Draws the line to a point, replaying the dots it plotted last time when
+// the view and both ends are as they were then: every new line obliges a
+// pass to redraw all the others, and a long list of them would otherwise
+// cost its whole arithmetic in every pass.
+int32_t LineTo(GraphicsWalk& walk, GraphicsPoint* point, const Point32& here, bool diag) {
+    const int32_t key[7] = {ViewGeometry.centreLon,
+                            ViewGeometry.centreLat,
+                            ViewGeometry.radius32,
+                            walk.previousLon,
+                            walk.previousLat,
+                            point->lon,
+                            point->lat};
+    if (point->dotsKept && !diag && std::equal(key, key + 7, point->dotsFor)) {
+        int32_t plotted = 0;
+        for (uint32_t dot : point->dots) {
+            if (PlotDot(walk.sprite, static_cast<int32_t>(dot & 0xFFFF), static_cast<int32_t>(dot >> 16),
+                        point->colour)) {
+                plotted++;
+            }
+        }
+        return plotted;
+    }
+    point->dots.clear();
+    // Under diag the arithmetic reports what it meets: no replay.
+    std::vector<uint32_t>* record = diag ? nullptr : &point->dots;
+    const int32_t plotted =
+        GreatCircleSegment(walk.sprite, point->colour, walk.previous, here, (point->lon + walk.previousLon) / 2,
+                           (point->lat + walk.previousLat) / 2, walk.R, walk.M, record);
+    point->dotsKept = record && point->dots.size() <= kMostDotsKept;
+    if (point->dotsKept) {
+        std::copy(key, key + 7, point->dotsFor);
+    } else {
+        std::vector<uint32_t>().swap(point->dots);
+    }
+    return plotted;
+}
+
 // DRAW segments stay on the sprite once drawn; TRACK segments are drawn
 // every time, since the calculator moves the track's end as it goes.
 void WalkPoints(GraphicsWalk& walk, GraphicsPoint* point, bool redrawAll) {
+    const bool diag = GlobeSettings.diag != 0;
     for (; point; point = NextOf(point)) {
         Point32 here;
         LL2PEL(point->lon, point->lat, true, &here.x, &here.y, &here.z);
         if (point->kind == POINT_LINE && (point->drawn == 0 || redrawAll)) {
             point->drawn = 1;
-            walk.plotted += GreatCircleSegment(walk.sprite, point->colour, walk.previous, here,
-                                               (point->lon + walk.previousLon) / 2,
-                                               (point->lat + walk.previousLat) / 2, walk.R, walk.M);
+            walk.plotted += LineTo(walk, point, here, diag);
         }
         walk.previous = here;
         walk.previousLon = point->lon;
@@ -121,12 +164,15 @@ bool DrawGraphics(const PassInputs& inputs, WorkFlags& work) {
     if (!work.graphicsDue) return false;
     GraphicsPoint* drawList = GlobeSettings.drawList.load(std::memory_order_acquire);
     GraphicsPoint* trackList = GlobeSettings.trackList.load(std::memory_order_acquire);
+    // Empty lists are drawn (see the marks step).
+    if (!drawList && !trackList && !GlobeSettings.interruptDrawing) work.graphicsDue = false;
     if ((!drawList && !trackList) || GlobeSettings.diameter <= 64 || !inputs.graphics) return false;
     const int64_t started = MonotonicMs();
     const bool diag = GlobeSettings.diag;
 
     // The marks go on top of the lines, so they are drawn again afterwards.
     work.textDue = true;
+    work.markCursor = nullptr;
     for (MarkRecord* mark = GlobeSettings.markList.load(std::memory_order_acquire); mark; mark = NextOf(mark)) {
         mark->drawn = 0;
     }

@@ -49,6 +49,7 @@ bool DrawGrid(const PassInputs& inputs, WorkFlags& work) {
     // Marks and graphics go on top of the grid, so they are drawn again.
     work.textDue = true;
     work.graphicsDue = true;
+    work.markCursor = nullptr;
     for (MarkRecord* mark = GlobeSettings.markList.load(std::memory_order_acquire); mark; mark = NextOf(mark)) {
         mark->drawn = 0;
     }

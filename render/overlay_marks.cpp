@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/clock.h"
+#include "core/lists.h"
 #include "core/records.h"
 #include "core/settings.h"
 #include "core/zone_rules.h"
@@ -134,6 +135,9 @@ bool DrawMarks(const PassInputs& inputs, WorkFlags& work) {
     if (!work.textDue) return false;
     MarkRecord* first = GlobeSettings.markList.load(std::memory_order_acquire);
     const int32_t D = GlobeSettings.diameter;
+    // An empty list is drawn: left due, it would make every later pass
+    // start the surface again from the top rather than resume it.
+    if (!first && !GlobeSettings.interruptDrawing) work.textDue = false;
     if (!first || D <= 64 || !(inputs.labels || inputs.markers || inputs.clocks)) return false;
 
     MarkPass pass{inputs, Bitmaps.sprite, D, Bitmaps.radius, 0, 0, GlobeSettings.diag != 0};
@@ -146,9 +150,19 @@ bool DrawMarks(const PassInputs& inputs, WorkFlags& work) {
     // adds it.
     const bool showsAll = inputs.labels && inputs.markers && inputs.clocks;
 
+    // Marks are only ever added at the end, so a long list grows by a few
+    // at a time: the walk starts after its drawn beginning instead of
+    // stepping over it mark by mark in every pass.
     bool drew = false;
-    for (MarkRecord* mark = first; mark; mark = NextOf(mark)) {
-        if (mark->drawn) continue;
+    bool drawnSoFar = true;
+    const uint32_t removals = markRemovals.load(std::memory_order_relaxed);
+    if (removals != work.markRemovalsAtCursor) work.markCursor = nullptr;
+    work.markRemovalsAtCursor = removals;
+    for (MarkRecord* mark = work.markCursor ? NextOf(work.markCursor) : first; mark; mark = NextOf(mark)) {
+        const bool wasDrawn = mark->drawn;
+        drawnSoFar = drawnSoFar && (wasDrawn || showsAll);
+        if (drawnSoFar) work.markCursor = mark;
+        if (wasDrawn) continue;
         if (showsAll) mark->drawn = 1;
         int32_t x, y, z;
         if (LL2PEL(mark->lon, mark->lat, false, &x, &y, &z) != 0) continue;

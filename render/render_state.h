@@ -27,9 +27,16 @@ struct PassInputs {
 };
 
 // Work left from pass to pass.
+struct MarkRecord;
+
 struct WorkFlags {
     bool newSprite, partLon, partLat, textDue, graphicsDue, surfaceDue;
     int32_t resumeRows;  // top rows of the surface drawn by an interrupted pass
+    // The last mark of the list's drawn beginning: the marks step starts
+    // after it.  Null when no mark is known to be drawn; whatever clears
+    // the marks' drawn flags (or the sprite) clears it too.
+    MarkRecord* markCursor;
+    uint32_t markRemovalsAtCursor;  // markRemovals when markCursor was set
 };
 
 struct RenderBitmaps {

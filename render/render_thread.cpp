@@ -46,7 +46,7 @@ void InitialPassState(PassState& state) {
     c.backIndex = GlobeSettings.circular ? 16 : GlobeSettings.backColor.Get();
     c.landColor = GlobeSettings.landColor;
     c.waterColor = GlobeSettings.waterColor;
-    state.work = WorkFlags{true, true, true, false, false, true, 0};
+    state.work = WorkFlags{true, true, true, false, false, true, 0, nullptr, 0};
     state.newGeography = false;
 }
 
@@ -226,6 +226,7 @@ void DrawPass(PassState& state) {
         memset(Bitmaps.sprite.bits, 0x77, static_cast<size_t>(Bitmaps.sprite.stride) * Bitmaps.sprite.size);
         w.partLon = w.partLat = w.textDue = w.graphicsDue = w.surfaceDue = true;
         w.newSprite = false;
+        w.markCursor = nullptr;
     }
     if (Interrupted()) return;
 

@@ -35,6 +35,15 @@ void MarkRedrawShown(int64_t answered) {
     }
 }
 
+void RequestRedrawAfterPass() {
+    SetRefreshTimer(0);
+    GlobeSettings.drawPending = 1;
+    // Numbered like any request, so the pass under way does not count as
+    // its answer.
+    redrawRequests.fetch_add(1);
+    SignalEvent(RedrawEvent);
+}
+
 void SetRefreshTimer(int32_t ms) {
     LockGuard guard(timerLock);
     if (ms == Refresh.refreshTimerMs) return;

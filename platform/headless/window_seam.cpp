@@ -39,6 +39,8 @@ bool TakePostedMessage(PostedMessage* out, int timeoutMs) {
                 return true;
             }
         }
+        // A look, not a wait: even an expired wait costs a system call.
+        if (timeoutMs == 0) return false;
         if (!WaitForEvent(queueEvent, timeoutMs)) return false;
     }
 }

@@ -92,12 +92,20 @@ bool JpegReadHeader(jpeg_decompress_struct* cinfo, JpegFailure* failure, const u
     return true;
 }
 
+// How often a decode made in advance asks whether it is still wanted.
+const JDIMENSION kRowsBetweenAsks = 32;
+
 // Rows `stride` bytes apart from `pixels`, in the output colour space the
-// caller chose.
-bool JpegReadPixels(jpeg_decompress_struct* cinfo, JpegFailure* failure, uint8_t* pixels, size_t stride) {
+// caller chose.  With `wanted`, *stopped says the decode was given up.
+bool JpegReadPixels(jpeg_decompress_struct* cinfo, JpegFailure* failure, uint8_t* pixels, size_t stride,
+                    bool (*wanted)() = nullptr, bool* stopped = nullptr) {
     if (setjmp(failure->jump)) return false;
     jpeg_start_decompress(cinfo);
     while (cinfo->output_scanline < cinfo->output_height) {
+        if (wanted && cinfo->output_scanline % kRowsBetweenAsks == 0 && !wanted()) {
+            *stopped = true;
+            return false;  // the caller's jpeg_destroy_decompress ends it
+        }
         JSAMPROW row = pixels + size_t(cinfo->output_scanline) * stride;
         jpeg_read_scanlines(cinfo, &row, 1);
     }
@@ -124,6 +132,8 @@ struct JpegTarget {
     DecodedImage* out;
     uint8_t* bits;
     bool* otherSize;
+    bool (*wanted)();
+    bool* stopped;
 };
 
 bool DecodeJpeg(const uint8_t* data, size_t size, const JpegTarget& target, std::string* reason) {
@@ -152,8 +162,8 @@ bool DecodeJpeg(const uint8_t* data, size_t size, const JpegTarget& target, std:
         } else {
             // The same conversion as RGB, with the bytes in the bitmap's order.
             cinfo.out_color_space = JCS_EXT_BGR;
-            if (!JpegReadPixels(&cinfo, &failure, target.bits, IMAGE_STRIDE)) {
-                *reason = std::string("JPEG: ") + failure.message;
+            if (!JpegReadPixels(&cinfo, &failure, target.bits, IMAGE_STRIDE, target.wanted, target.stopped)) {
+                *reason = *target.stopped ? "no longer wanted" : std::string("JPEG: ") + failure.message;
                 ok = false;
             }
         }
@@ -288,7 +298,7 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* out, std::strin
         *reason = "no data";
         ok = false;
     } else if (StartsWith(data, size, "\xFF\xD8\xFF", 3)) {
-        ok = DecodeJpeg(data, size, JpegTarget{out, nullptr, nullptr}, reason);
+        ok = DecodeJpeg(data, size, JpegTarget{out, nullptr, nullptr, nullptr, nullptr}, reason);
     } else if (StartsWith(data, size, "BM", 2)) {
         ok = DecodeWithStb(data, size, "BMP", BmpComplete, out, reason);
     } else if (StartsWith(data, size, "GIF87a", 6) || StartsWith(data, size, "GIF89a", 6)) {
@@ -301,11 +311,13 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* out, std::strin
     return ok;
 }
 
-int DecodeImageDirect(const uint8_t* data, size_t size, uint8_t* bits, std::string* reason) {
+int DecodeImageDirect(const uint8_t* data, size_t size, uint8_t* bits, std::string* reason, bool (*wanted)()) {
     reason->clear();
     // BMP and GIF go through stb_image's own buffer anyway.
     if (data == nullptr || !StartsWith(data, size, "\xFF\xD8\xFF", 3)) return IMAGE_DIRECT_OTHER_SIZE;
-    bool otherSize = false;
-    if (!DecodeJpeg(data, size, JpegTarget{nullptr, bits, &otherSize}, reason)) return IMAGE_DIRECT_FAILED;
+    bool otherSize = false, stopped = false;
+    if (!DecodeJpeg(data, size, JpegTarget{nullptr, bits, &otherSize, wanted, &stopped}, reason)) {
+        return stopped ? IMAGE_DIRECT_STOPPED : IMAGE_DIRECT_FAILED;
+    }
     return otherSize ? IMAGE_DIRECT_OTHER_SIZE : IMAGE_DIRECT_DONE;
 }

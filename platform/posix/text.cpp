@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/sync.h"
 
@@ -18,12 +19,27 @@
 // measured or drawn with it: then the face is matched and opened, once.
 // A run that writes no text never reads the fontconfig configuration,
 // which takes longer than decoding an image.
+//
+// Each character's glyph is loaded (and hinted) once per font: a long list
+// of labels, or clocks redrawn every pass, would otherwise load every glyph
+// twice per character drawn.  The cache keeps exactly what the loads gave
+// (the measuring load's advance; the drawing load's advance, position and
+// the pixels it covers), so text comes out as it did without it.
+struct CachedGlyph {
+    uint8_t measured, drawn;  // 0 not loaded yet, 1 loaded, 2 the load failed
+    int64_t measureAdvance, drawAdvance;
+    int32_t left, top;  // the bitmap's corner from the pen and baseline
+    uint32_t width, rows;
+    std::vector<uint8_t> covered;  // rows x width, 1 where the glyph covers the pixel
+};
+
 struct TextFont {
     std::string faceName;
     int32_t pixelHeight;
     bool matched;  // the match has been tried; face is null when it failed
     FT_Face face;
     int32_t ascent, descent;
+    CachedGlyph glyphs[256];  // by Windows-1252 byte
 };
 
 namespace {
@@ -138,21 +154,60 @@ bool Covered(const FT_Bitmap& bitmap, const uint8_t* row, unsigned column) {
     }
 }
 
-// Sets the sprite pixels the glyph covers; (left, top) is its top-left
-// corner counted from the top of the picture.
-void Blit(SpriteSurface* sprite, const FT_Bitmap& bitmap, int64_t left, int64_t top, uint8_t colour) {
+// The pixels a rendered glyph covers, row by row.
+void KeepCoverage(const FT_Bitmap& bitmap, CachedGlyph* glyph) {
+    glyph->width = glyph->rows = 0;
+    glyph->covered.clear();
     if (bitmap.rows == 0 || bitmap.width == 0 || !bitmap.buffer) return;  // a space
-    const int64_t size = sprite->size;
+    glyph->width = bitmap.width;
+    glyph->rows = bitmap.rows;
+    glyph->covered.resize(static_cast<size_t>(bitmap.width) * bitmap.rows);
     const uint8_t* firstRow = bitmap.buffer;
     if (bitmap.pitch < 0) firstRow -= static_cast<int64_t>(bitmap.pitch) * (bitmap.rows - 1);
     for (unsigned r = 0; r < bitmap.rows; r++) {
+        const uint8_t* source = firstRow + static_cast<int64_t>(bitmap.pitch) * r;
+        for (unsigned c = 0; c < bitmap.width; c++) {
+            glyph->covered[static_cast<size_t>(r) * bitmap.width + c] = Covered(bitmap, source, c) ? 1 : 0;
+        }
+    }
+}
+
+// The glyph of one character as measured (render false) or drawn; null
+// when its load failed.
+const CachedGlyph* GlyphOf(TextFont* font, char c, bool render) {
+    CachedGlyph& glyph = font->glyphs[static_cast<unsigned char>(c)];
+    uint8_t& state = render ? glyph.drawn : glyph.measured;
+    if (state == 0) {
+        FT_UInt index = FT_Get_Char_Index(font->face, Unicode(c));
+        state = 2;
+        if (FT_Load_Glyph(font->face, index, render ? FT_LOAD_RENDER : FT_LOAD_DEFAULT) == 0) {
+            FT_GlyphSlot slot = font->face->glyph;
+            state = 1;
+            if (!render) {
+                glyph.measureAdvance = AdvancePixels(slot);
+            } else {
+                glyph.drawAdvance = AdvancePixels(slot);
+                glyph.left = slot->bitmap_left;
+                glyph.top = slot->bitmap_top;
+                KeepCoverage(slot->bitmap, &glyph);
+            }
+        }
+    }
+    return state == 1 ? &glyph : nullptr;
+}
+
+// Sets the sprite pixels the glyph covers; (left, top) is its top-left
+// corner counted from the top of the picture.
+void Blit(SpriteSurface* sprite, const CachedGlyph& glyph, int64_t left, int64_t top, uint8_t colour) {
+    const int64_t size = sprite->size;
+    for (unsigned r = 0; r < glyph.rows; r++) {
         int64_t y = top + r;
         if (y < 0 || y >= size) continue;
-        const uint8_t* source = firstRow + static_cast<int64_t>(bitmap.pitch) * r;
+        const uint8_t* source = glyph.covered.data() + static_cast<size_t>(r) * glyph.width;
         uint8_t* target = sprite->bits + (size - 1 - y) * sprite->stride;  // bottom-up
-        for (unsigned c = 0; c < bitmap.width; c++) {
+        for (unsigned c = 0; c < glyph.width; c++) {
             int64_t x = left + c;
-            if (x < 0 || x >= size || !Covered(bitmap, source, c)) continue;
+            if (x < 0 || x >= size || !source[c]) continue;
             uint8_t& pair = target[x >> 1];
             pair = (x & 1) ? static_cast<uint8_t>((pair & 0xF0) | colour)
                            : static_cast<uint8_t>((pair & 0x0F) | (colour << 4));
@@ -165,7 +220,11 @@ int32_t ScreenPixelsPerInch() { return 96; }
 
 TextFont* CreateTextFont(const char* face, int32_t pixelHeight) {
     if (pixelHeight < 1) return nullptr;
-    return new (std::nothrow) TextFont{face ? face : "", pixelHeight, false, nullptr, 0, 0};
+    TextFont* font = new (std::nothrow) TextFont();
+    if (!font) return nullptr;
+    font->faceName = face ? face : "";
+    font->pixelHeight = pixelHeight;
+    return font;
 }
 
 void DeleteTextFont(TextFont* font) {
@@ -183,9 +242,9 @@ bool MeasureText(TextFont* font, const char* text, TextMeasure* out) {
     if (!Matched(font)) return false;
     int64_t width = 0;
     for (const char* c = text; *c; c++) {
-        FT_UInt glyph = FT_Get_Char_Index(font->face, Unicode(*c));
-        if (FT_Load_Glyph(font->face, glyph, FT_LOAD_DEFAULT) != 0) return false;
-        width += AdvancePixels(font->face->glyph);
+        const CachedGlyph* glyph = GlyphOf(font, *c, false);
+        if (!glyph) return false;
+        width += glyph->measureAdvance;
     }
     out->ascent = font->ascent;
     out->descent = font->descent;
@@ -202,15 +261,14 @@ bool DrawSpriteText(SpriteSurface* sprite, TextFont* font, int32_t x, int32_t ba
     bool complete = true;
     int64_t pen = x;
     for (const char* c = text; *c; c++) {
-        FT_UInt glyph = FT_Get_Char_Index(font->face, Unicode(*c));
-        if (FT_Load_Glyph(font->face, glyph, FT_LOAD_RENDER) != 0) {
+        const CachedGlyph* glyph = GlyphOf(font, *c, true);
+        if (!glyph) {
             complete = false;
             continue;
         }
-        FT_GlyphSlot slot = font->face->glyph;
-        Blit(sprite, slot->bitmap, pen + slot->bitmap_left, static_cast<int64_t>(baselineY) - slot->bitmap_top,
+        Blit(sprite, *glyph, pen + glyph->left, static_cast<int64_t>(baselineY) - glyph->top,
              static_cast<uint8_t>(colourIndex));
-        pen += AdvancePixels(slot);
+        pen += glyph->drawAdvance;
     }
     return complete;
 }

@@ -178,8 +178,10 @@ const UINT STRIP_ROWS = 64;
 // Converts frame 0 to 24-bit BGR, or else 32-bit BGRA (the one conversion
 // every WIC version offers from every format), and stores it as RGB rows
 // `rowBytes` apart, or with `bgr` as BGR (the order of an image bitmap).
-HRESULT CopyConverted(WicObjects* wic, const WICPixelFormatGUID& format, UINT pixelBytes,
-                      UINT width, UINT height, uint8_t* rgb, size_t rowBytes, bool bgr) {
+// With `wanted`, each strip first asks whether the picture is still wanted:
+// E_ABORT when it is not.
+HRESULT CopyConverted(WicObjects* wic, const WICPixelFormatGUID& format, UINT pixelBytes, UINT width, UINT height,
+                      uint8_t* rgb, size_t rowBytes, bool bgr, bool (*wanted)()) {
     ReleaseOne(&wic->converter);
     HRESULT hr = wic->factory->CreateFormatConverter(&wic->converter);
     if (FAILED(hr)) return hr;
@@ -197,6 +199,7 @@ HRESULT CopyConverted(WicObjects* wic, const WICPixelFormatGUID& format, UINT pi
     // rowBytes apart; four go through the strip.
     UINT stride = pixelBytes == 3 ? UINT(rowBytes) : width * pixelBytes;
     for (UINT y = 0; y < height; y += STRIP_ROWS) {
+        if (wanted && !wanted()) return E_ABORT;
         UINT rows = std::min(STRIP_ROWS, height - y);
         WICRect rect = {0, INT(y), INT(width), INT(rows)};
         uint8_t* target = rgb + size_t(y) * rowBytes;
@@ -225,6 +228,8 @@ struct WicTarget {
     DecodedImage* out;
     uint8_t* bits;
     bool* otherSize;
+    bool (*wanted)();
+    bool* stopped;
 };
 
 bool DecodeWithWic(WicObjects* wic, const uint8_t* data, size_t size, const WicTarget& target,
@@ -283,9 +288,14 @@ bool DecodeWithWic(WicObjects* wic, const uint8_t* data, size_t size, const WicT
         rowBytes = size_t(width) * 3;
     }
     const bool bgr = target.bits != nullptr;
-    hr = CopyConverted(wic, GUID_WICPixelFormat24bppBGR, 3, width, height, pixels, rowBytes, bgr);
-    if (FAILED(hr)) {
-        hr = CopyConverted(wic, GUID_WICPixelFormat32bppBGRA, 4, width, height, pixels, rowBytes, bgr);
+    hr = CopyConverted(wic, GUID_WICPixelFormat24bppBGR, 3, width, height, pixels, rowBytes, bgr, target.wanted);
+    if (FAILED(hr) && hr != E_ABORT) {
+        hr = CopyConverted(wic, GUID_WICPixelFormat32bppBGRA, 4, width, height, pixels, rowBytes, bgr, target.wanted);
+    }
+    if (hr == E_ABORT) {
+        *target.stopped = true;
+        *reason = "no longer wanted";
+        return false;
     }
     if (FAILED(hr)) {
         *reason = Failure("decoding the pixels", hr);
@@ -335,13 +345,15 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* out, std::strin
     // Emptied, not freed: a caller that decodes image after image reuses
     // the pixel memory.
     ClearImage(out);
-    bool ok = DecodeTo(data, size, WicTarget{out, nullptr, nullptr}, reason);
+    bool ok = DecodeTo(data, size, WicTarget{out, nullptr, nullptr, nullptr, nullptr}, reason);
     if (!ok) ClearImage(out);
     return ok;
 }
 
-int DecodeImageDirect(const uint8_t* data, size_t size, uint8_t* bits, std::string* reason) {
-    bool otherSize = false;
-    if (!DecodeTo(data, size, WicTarget{nullptr, bits, &otherSize}, reason)) return IMAGE_DIRECT_FAILED;
+int DecodeImageDirect(const uint8_t* data, size_t size, uint8_t* bits, std::string* reason, bool (*wanted)()) {
+    bool otherSize = false, stopped = false;
+    if (!DecodeTo(data, size, WicTarget{nullptr, bits, &otherSize, wanted, &stopped}, reason)) {
+        return stopped ? IMAGE_DIRECT_STOPPED : IMAGE_DIRECT_FAILED;
+    }
     return otherSize ? IMAGE_DIRECT_OTHER_SIZE : IMAGE_DIRECT_DONE;
 }

@@ -210,15 +210,18 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
 
     ReadCommandLine(commandLine ? commandLine : "");
     setvbuf(stdout, nullptr, _IONBF, 0);
-    LoadRexx();
+    // First: it decodes the images while the rest of the start-up (under
+    // Wine, loading the rich-edit library and making the window take a
+    // good part of the start) goes on.  It waits at most 5 seconds for the
+    // thread's first signal; a slow start only delays the window.
+    StartRenderThread();
+    LoadRexxOnFirstUse();
     FindProgramFolder();
     hIcon = LoadIconA(hInst, RES_GLICON);
     LoadLibraryA("RICHED32.DLL");
     if (!RegisterMainClass()) return FailStart("the window class could not be registered");
 
-    // Each waits at most 5 seconds for its thread's first signal; a slow
-    // start only delays the window.
-    StartRenderThread();
+    // At most 5 seconds, as the RenderThread's.
     StartCommandThread();
     CreatePaletteObjects();
     hMenuBar = LoadMenuA(hInst, RES_GLMENU);

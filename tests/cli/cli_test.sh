@@ -102,6 +102,48 @@ expect exact-size 11278 "$(stat -c %s "$work/exact.bmp" 2>/dev/null || echo 0)" 
 expect exact-rows "$(od -An -v -tx1 -w212 -j54 "$work/wide.bmp" | cut -c37-585)" \
   "$(od -An -v -tx1 -w184 -j54 "$work/exact.bmp" | cut -c1-549)"
 
+# Lines that only add marks and lines run without a hand-off each, but
+# report, count and fail as any line does, in order with the others; a
+# WAIT REDRAW after them waits for a drawing that includes them, and the
+# picture is the one the same lines give as command arguments.
+lines='mark 10 10 label A
+gline 20 30
+mark 95 0
+gmove 0 0
+wait redraw
+q diameter
+q marks
+mark 40 40 label B
+exit
+mark 50 50'
+got=$(printf '%s\n' "$lines" | "$cli" --echo-rc --size 200x200 --time 2026-06-21T12:00:00Z -o "$work/quick.bmp")
+expect quick-status 1 "$?"
+expect quick-lines "rc 0
+rc 0
+[Quorvel command result] Error: Invalid latitude in 'mark 95 0'
+rc 1
+rc 0
+rc 0
+DIAMETER 197
+rc 0
+MARKS 1
+rc 0
+rc 0
+rc 0" "$got"
+"$cli" --size 200x200 --time 2026-06-21T12:00:00Z -o "$work/slow.bmp" 'mark 10 10 label A' 'gline 20 30' \
+  'gmove 0 0' 'mark 40 40 label B' > /dev/null
+cmp -s "$work/quick.bmp" "$work/slow.bmp" || fail "quick-picture: the lines from standard input drew another picture"
+
+# A PNG holds the pixels of the BMP, whether its rows come straight from
+# the globe bitmap or between margins (beside it or above and below).
+for size in 61x61 70x61 61x70 1023x1023; do
+  for type in png bmp; do
+    "$cli" --size $size --time 2026-06-21T12:00:00Z -o "$work/same.$type" \
+      'set menubar off' 'set titlebar off' 'set backcolour blue' 'mark 10 10 label X' > /dev/null
+  done
+  expect "png-pixels $size" 0 "$(compare -metric AE "$work/same.bmp" "$work/same.png" null: 2>&1)"
+done
+
 # The picture is written whole or the status says why not.
 "$cli" --size 120x90 -o "$work/globe.png" > /dev/null
 expect png-exit 0 "$?"

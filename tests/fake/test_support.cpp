@@ -33,6 +33,7 @@ void ClearLists() {
     LockGuard guard(SettingsLock);
     ReclaimRetiredRecords();
     FreeChain(GlobeSettings.markList);
+    markRemovals.fetch_add(1);
     FreeChain(GlobeSettings.drawList);
     FreeChain(GlobeSettings.trackList);
     FreeChain(GlobeSettings.zoneList);

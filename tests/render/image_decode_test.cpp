@@ -290,6 +290,38 @@ TEST(ImageDecode, BitmapSizedPicturesDecodeStraightIntoTheBitmap) {
     }
 }
 
+int asksLeft;  // how many times a decode in advance is still wanted
+bool WantedWhileAsksLeft() { return asksLeft-- > 0; }
+
+// A decode made in advance asks now and then whether it is still wanted:
+// it stops at the first no, and one that is always wanted gives the bytes
+// of a decode that never asks.
+TEST(ImageDecode, ADecodeInAdvanceStopsWhenNoLongerWanted) {
+    const size_t bitmapBytes = size_t(IMAGE_STRIDE) * IMAGE_HEIGHT;
+    Bytes day = BuiltinBytes(BUILTIN_IMAGE_DAY);
+    ASSERT_FALSE(day.empty());
+    std::vector<uint8_t> whole(bitmapBytes, 0x55);
+    std::string reason;
+    ASSERT_EQ(IMAGE_DIRECT_DONE, DecodeImageDirect(day.data(), day.size(), whole.data(), &reason)) << reason;
+    struct Case {
+        int asks;
+        int want;
+    } cases[] = {{0, IMAGE_DIRECT_STOPPED}, {3, IMAGE_DIRECT_STOPPED}, {1 << 30, IMAGE_DIRECT_DONE}};
+    for (const Case& c : cases) {
+        asksLeft = c.asks;
+        std::vector<uint8_t> bits(bitmapBytes, 0x55);
+        EXPECT_EQ(c.want, DecodeImageDirect(day.data(), day.size(), bits.data(), &reason, WantedWhileAsksLeft))
+            << c.asks;
+        EXPECT_EQ(c.want == IMAGE_DIRECT_STOPPED, !reason.empty()) << c.asks;
+        if (c.want == IMAGE_DIRECT_DONE) {
+            EXPECT_TRUE(whole == bits);
+        } else {
+            // Stopped early, the bottom of the picture was never written.
+            EXPECT_EQ(0x55, bits[bitmapBytes - 1]) << c.asks;
+        }
+    }
+}
+
 DecodedImage MakeImage(int32_t width, int32_t height, Rgb (*colour)(int32_t x, int32_t y)) {
     DecodedImage image;
     image.width = width;

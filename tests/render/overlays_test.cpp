@@ -707,6 +707,106 @@ TEST_F(Overlay, WorkFlagsLeftSetWhenInterrupted) {
     EXPECT_FALSE(work.textDue);
 }
 
+// Marks added between passes are drawn in the pass after, each once: a
+// pass draws only what the list gained, also after the mark it stopped at
+// was deleted, or after a parts switch left marks to be drawn again; the
+// sprite ends as one pass over the whole list leaves it.
+TEST_F(Overlay, MarksAddedBetweenPassesAreEachDrawnOnce) {
+    const char* const steps[][3] = {
+        {"mark 10 10 marker + label One", "mark 20 20 marker x label Two", nullptr},
+        {"mark 30 -20 label Three", nullptr, nullptr},
+        {"markdelete 30 -20", "mark -10 5 label Four", nullptr},
+        {"labels off", "mark -20 -30 label Five", nullptr},
+        {"labels on", "mark 5 -40 label Six", nullptr},
+        {"markdelete all all", "mark 0 0 label Seven", "mark 40 0 label Eight"},
+    };
+    MakeGlobe(301);
+    DefineDefaultFont();
+    for (const auto& step : steps) {
+        for (const char* command : step) {
+            if (!command) break;
+            SCOPED_TRACE(command);
+            if (strcmp(command, "labels off") == 0 || strcmp(command, "labels on") == 0) {
+                inputs.labels = command[8] == 'n';
+                // Switching a part off starts a new sprite.
+                if (!inputs.labels) {
+                    ClearSprite(Bitmaps.sprite);
+                    for (MarkRecord* m = GlobeSettings.markList.load(); m; m = m->next.load()) m->drawn = 0;
+                    work.markCursor = nullptr;
+                }
+                continue;
+            }
+            Run(command);
+            // A deletion clears the sprite and the marks' drawn flags (the
+            // place the last pass stopped at may be the deleted mark).
+            if (strncmp(command, "markdelete", 10) == 0) {
+                ClearSprite(Bitmaps.sprite);
+                for (MarkRecord* m = GlobeSettings.markList.load(); m; m = m->next.load()) m->drawn = 0;
+            }
+        }
+        work.textDue = true;
+        DrawMarks(inputs, work);
+        const std::set<Pixel> passes = Ink(Bitmaps.sprite);
+        std::vector<uint8_t> drawn(Bitmaps.sprite.bits,
+                                   Bitmaps.sprite.bits + size_t(Bitmaps.sprite.stride) * Bitmaps.sprite.size);
+
+        // The same list drawn whole on a clear sprite.
+        ClearSprite(Bitmaps.sprite);
+        for (MarkRecord* m = GlobeSettings.markList.load(); m; m = m->next.load()) m->drawn = 0;
+        WorkFlags whole = WorkFlags();
+        whole.textDue = true;
+        DrawMarks(inputs, whole);
+        EXPECT_EQ(Ink(Bitmaps.sprite), passes);
+        EXPECT_TRUE(drawn == std::vector<uint8_t>(Bitmaps.sprite.bits, Bitmaps.sprite.bits + drawn.size()));
+        work = whole;
+    }
+}
+
+// A line drawn again for the same view replays the dots it plotted before;
+// after a turn of the view, a change of size or a moved end it is worked
+// out afresh.  Either way the sprite is the one fresh arithmetic draws.
+TEST_F(Overlay, LinesDrawnAgainGiveTheSameSprite) {
+    struct View {
+        int32_t D, lon, lat;
+    } views[] = {{301, 0, 0}, {301, 0, 0}, {301, 20000, 10000}, {401, 20000, 10000}, {401, 20000, 10000}};
+    DefineDefaultFont();
+    Run("gmove 0 0");
+    Run("gline 10 40");
+    Run("gline -30 100");
+    Run("gline 60 -170");
+    Run("gmove 5 5");
+    Run("gline 5 6");
+    Run("gline -10 20 track");
+    auto sprite = [] {
+        return std::vector<uint8_t>(Bitmaps.sprite.bits,
+                                    Bitmaps.sprite.bits + size_t(Bitmaps.sprite.stride) * Bitmaps.sprite.size);
+    };
+    auto resetLines = [](bool forget) {
+        for (auto* list : {&GlobeSettings.drawList, &GlobeSettings.trackList}) {
+            for (GraphicsPoint* p = list->load(); p; p = p->next.load()) {
+                p->drawn = 0;
+                if (forget) p->dotsKept = false;
+            }
+        }
+    };
+    int step = 0;
+    for (const View& v : views) {
+        SCOPED_TRACE(step);
+        MakeGlobe(v.D, v.lon, v.lat);
+        resetLines(false);
+        if (++step == 5) GlobeSettings.drawList.load()->next.load()->lon += 1000;  // an end moved
+        work.graphicsDue = true;
+        const bool drew = DrawGraphics(inputs, work);
+        const std::vector<uint8_t> kept = sprite();
+
+        ClearSprite(Bitmaps.sprite);
+        resetLines(true);
+        work.graphicsDue = true;
+        EXPECT_EQ(drew, DrawGraphics(inputs, work));
+        EXPECT_TRUE(kept == sprite());
+    }
+}
+
 TEST_F(Overlay, SmallGlobeDrawsNothing) {
     for (int32_t D : {63, 64}) {
         SCOPED_TRACE(D);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,50 @@ TEST_F(RenderPass, BuiltinImagesDecodedAtStartServeTheFirstPass) {
     EXPECT_TRUE(night == std::vector<uint8_t>(Bitmaps.night.bits, Bitmaps.night.bits + IMAGE_STRIDE * IMAGE_HEIGHT));
 }
 
+// Decoded in advance, an image gives way once the settings choose another
+// source; asked for again, its pass decodes it, to the same pixels.  While
+// the settings are still being made (no source chosen), both are decoded.
+TEST_F(RenderPass, ImagesDecodedInAdvanceGiveWayToTheClassicMap) {
+    struct Case {
+        bool chosen, dayClassic, nightClassic;
+        bool dayDecoded, nightDecoded;
+    } cases[] = {
+        {true, true, false, false, true},
+        {true, false, true, true, false},
+        {true, true, true, false, false},
+        {false, true, true, true, true},
+    };
+    DecodeBuiltinImagesEarly();
+    const std::vector<uint8_t> day(Bitmaps.day.bits, Bitmaps.day.bits + IMAGE_STRIDE * IMAGE_HEIGHT);
+    const std::vector<uint8_t> night(Bitmaps.night.bits, Bitmaps.night.bits + IMAGE_STRIDE * IMAGE_HEIGHT);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.chosen << c.dayClassic << c.nightClassic);
+        ForgetLoadedImages();
+        memset(Bitmaps.day.bits, 0, IMAGE_STRIDE * IMAGE_HEIGHT);
+        memset(Bitmaps.night.bits, 0, IMAGE_STRIDE * IMAGE_HEIGHT);
+        GlobeSettings.dayImageDefault = c.chosen && !c.dayClassic;
+        GlobeSettings.dayImageClassic = c.chosen && c.dayClassic;
+        GlobeSettings.nightImageDefault = c.chosen && !c.nightClassic;
+        GlobeSettings.nightImageClassic = c.chosen && c.nightClassic;
+        GlobeSettings.diag = 1;
+        TakeConsoleOutput();
+        DecodeBuiltinImagesEarly();
+        const std::string early = TakeConsoleOutput();
+        EXPECT_EQ(early.find("Good day image 1") != std::string::npos, c.dayDecoded) << early;
+        EXPECT_EQ(early.find("Good night image 1") != std::string::npos, c.nightDecoded) << early;
+
+        GlobeSettings.dayImageDefault = GlobeSettings.nightImageDefault = 1;
+        GlobeSettings.dayImageClassic = GlobeSettings.nightImageClassic = 0;
+        Pass();
+        const std::string pass = TakeConsoleOutput();
+        EXPECT_EQ(pass.find("Good day image 1") != std::string::npos, !c.dayDecoded) << pass;
+        EXPECT_EQ(pass.find("Good night image 1") != std::string::npos, !c.nightDecoded) << pass;
+        EXPECT_TRUE(day == std::vector<uint8_t>(Bitmaps.day.bits, Bitmaps.day.bits + IMAGE_STRIDE * IMAGE_HEIGHT));
+        EXPECT_TRUE(night ==
+                    std::vector<uint8_t>(Bitmaps.night.bits, Bitmaps.night.bits + IMAGE_STRIDE * IMAGE_HEIGHT));
+    }
+}
+
 // A new globe bitmap shows the background until the surface is drawn:
 // black (fresh memory), greys and other colours alike, padding untouched.
 TEST_F(RenderPass, ANewGlobeBitmapIsFilledWithTheBackground) {
@@ -210,6 +255,20 @@ TEST_F(RenderPass, ANewGlobeBitmapIsFilledWithTheBackground) {
         }
     }
     BitmapCleanup(false);
+}
+
+// Empty overlay lists leave nothing due after a pass: a later request that
+// changes nothing else may resume an interrupted surface instead of
+// starting it again from the top.
+TEST_F(RenderPass, EmptyListsLeaveNothingDue) {
+    Pass();
+    EXPECT_FALSE(state.work.textDue);
+    EXPECT_FALSE(state.work.graphicsDue);
+    ExecuteCommand("mark 10 10");
+    ExecuteCommand("gline 20 20");
+    Pass();
+    EXPECT_FALSE(state.work.textDue);
+    EXPECT_FALSE(state.work.graphicsDue);
 }
 
 TEST_F(RenderPass, ARequestThatChangesNothingStillEndsTheDrawing) {

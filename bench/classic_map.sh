@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Whole-process time of a 1023-pixel BMP drawn with the classic map (`set
+# dayimage classic`, `set nightimage classic`) as a share of the same
+# picture drawn with the built-in images.  The two run in alternation; the
+# medians and the median of the pairwise shares (classic / images) are
+# printed.
+#   bench/classic_map.sh [build/linux/quorvel-cli] [runs]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cli=$(realpath "${1:-$root/build/linux/quorvel-cli}")
+n=${2:-21}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export TZ=UTC
+when=(--size 1023x1023 --time 2026-06-21T12:00:00Z)
+
+# Times from bash's own clock, in microseconds (no forked `date`).
+: > i.times; : > c.times; : > shares
+for _ in $(seq "$n"); do
+  s=$EPOCHREALTIME; s=${s/./}
+  "$cli" "${when[@]}" -o i.bmp > /dev/null
+  e=$EPOCHREALTIME; e=${e/./}; i=$((e - s))
+  s=$EPOCHREALTIME; s=${s/./}
+  "$cli" "${when[@]}" -o c.bmp 'set dayimage classic' 'set nightimage classic' > /dev/null
+  e=$EPOCHREALTIME; e=${e/./}; c=$((e - s))
+  echo "$i" >> i.times; echo "$c" >> c.times
+  echo "scale=3; $c / $i" | bc >> shares
+done
+median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+echo "images $(echo "scale=1; $(median i.times) / 1000" | bc) ms," \
+  "classic $(echo "scale=1; $(median c.times) / 1000" | bc) ms (medians of $n)," \
+  "median share $(median shares)"

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// Where the encoded file goes: consecutive pieces, in order.  The sink keeps
+// its own error; the encoder carries on regardless (a failed disk write is
+// reported by whoever owns the file).
+typedef void (*PngWrite)(void* context, const void* data, size_t size);
+
+// Row `row` of the picture, 0 at the top, as blue-green-red pixels: either a
+// pointer into the caller's own memory or `scratch` (3 * width bytes) filled.
+typedef const uint8_t* (*PngRow)(void* context, int32_t row, uint8_t* scratch);
+
+// Encodes a width x height picture as a 24-bit PNG, asking for each row once,
+// top to bottom.  False only when the encoder itself failed (no memory).
+bool EncodePng(int32_t width, int32_t height, PngRow row, void* rowContext, PngWrite write, void* writeContext);
