@@ -134,7 +134,8 @@ TEST(IniText, FilesAreReadWholeOnlyUpToTheLimit) {
         IniLoad expected;
     } cases[] = {{kIniFileLimit, INI_LOADED}, {kIniFileLimit + 1, INI_TOO_LARGE}, {uintmax_t(4) << 30, INI_TOO_LARGE}};
     for (const auto& c : cases) {
-        if (!MakeLongFile(path, "[Globe]\r\nSettings=x\r\n", c.size)) GTEST_SKIP() << "cannot make the file";
+        std::string why = MakeLongFile(path, "[Globe]\r\nSettings=x\r\n", c.size);
+        if (!why.empty()) GTEST_SKIP() << why;
         IniText ini;
         EXPECT_EQ(LoadIniFile(path.c_str(), &ini), c.expected) << c.size;
         EXPECT_EQ(ini.bytes.size(), c.expected == INI_LOADED ? c.size : 0u) << c.size;
@@ -358,10 +359,9 @@ TEST_F(SettingsFileTest, ASaveChangesOnlyOurKeys) {
 
 TEST_F(SettingsFileTest, AFileTooLargeToReadIsNeitherReadNorWritten) {
     SettingsFile file = Fresh("settings-large.ini");
-    if (!MakeLongFile(file.path, "[Globe]\r\nSettings=0 0 +0 111111\r\nColours=WHITE WHITE WHITE WHITE\r\n",
-                      kIniFileLimit + 1)) {
-        GTEST_SKIP() << "cannot make the file";
-    }
+    std::string why = MakeLongFile(file.path, "[Globe]\r\nSettings=0 0 +0 111111\r\nColours=WHITE WHITE WHITE WHITE\r\n",
+                                   kIniFileLimit + 1);
+    if (!why.empty()) GTEST_SKIP() << why;
     EXPECT_EQ(LoadSettingsFile(&file), INI_TOO_LARGE);
     EXPECT_FALSE(ReadSettingsStrings(file));
     EXPECT_FALSE(LoadViewerSettings(file));
