@@ -101,8 +101,12 @@ struct GraphicsWalk {
 };
 
 // A line longer than this many pixels is worked out again each time: its
-// dots would take more memory than their arithmetic takes time.
+// dots would take more memory than their arithmetic takes time.  All the
+// lines together keep at most kMostDotsInAll (32 MB); the lines beyond are
+// worked out each time.
 const size_t kMostDotsKept = 8192;
+const size_t kMostDotsInAll = size_t(8) << 20;
+size_t dotsInAll = 0;  // kept by the lines on the lists (the RenderThread's)
 
 // Draws the line to a point, replaying the dots it plotted last time when
 // the view and both ends are as they were then: every new line obliges a
@@ -126,14 +130,17 @@ int32_t LineTo(GraphicsWalk& walk, GraphicsPoint* point, const Point32& here, bo
         }
         return plotted;
     }
+    if (point->dotsKept) dotsInAll -= point->dots.size();
+    point->dotsKept = false;
     point->dots.clear();
     // Under diag the arithmetic reports what it meets: no replay.
-    std::vector<uint32_t>* record = diag ? nullptr : &point->dots;
+    std::vector<uint32_t>* record = diag || dotsInAll >= kMostDotsInAll ? nullptr : &point->dots;
     const int32_t plotted =
         GreatCircleSegment(walk.sprite, point->colour, walk.previous, here, (point->lon + walk.previousLon) / 2,
                            (point->lat + walk.previousLat) / 2, walk.R, walk.M, record);
     point->dotsKept = record && point->dots.size() <= kMostDotsKept;
     if (point->dotsKept) {
+        dotsInAll += point->dots.size();
         std::copy(key, key + 7, point->dotsFor);
     } else {
         std::vector<uint32_t>().swap(point->dots);
@@ -164,8 +171,12 @@ bool DrawGraphics(const PassInputs& inputs, WorkFlags& work) {
     if (!work.graphicsDue) return false;
     GraphicsPoint* drawList = GlobeSettings.drawList.load(std::memory_order_acquire);
     GraphicsPoint* trackList = GlobeSettings.trackList.load(std::memory_order_acquire);
-    // Empty lists are drawn (see the marks step).
-    if (!drawList && !trackList && !GlobeSettings.interruptDrawing) work.graphicsDue = false;
+    // Empty lists are drawn (see the marks step), and keep no dots: erased
+    // lines took theirs with them.
+    if (!drawList && !trackList) {
+        dotsInAll = 0;
+        if (!GlobeSettings.interruptDrawing) work.graphicsDue = false;
+    }
     if ((!drawList && !trackList) || GlobeSettings.diameter <= 64 || !inputs.graphics) return false;
     const int64_t started = MonotonicMs();
     const bool diag = GlobeSettings.diag;
