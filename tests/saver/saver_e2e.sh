@@ -130,21 +130,14 @@ timeout 60 "$WINE" "$saver" /s >/dev/null 2>&1
 cwd=$(standin_log | grep '^cwd=')
 [ "$cwd" = 'cwd=C:\' ] || fail "drive root: current directory '$cwd'"
 
-# A path that names no program: the box and 1.
-set_exe_path 'C:\nowhere\Quorvel.exe'
-timeout 60 "$WINE" "$saver" /s >/dev/null 2>&1 &
-pid=$!
-dismiss_box "$pid" || fail "missing viewer: the box was not shown or not dismissed"
-wait "$pid"; rc=$?
-[ "$rc" = 1 ] || fail "missing viewer: exit code $rc, expected 1"
-
-# A value that names the launcher itself (under another spelling too) or a
-# script is refused with the same box: started, each would start launchers
-# without end.  The script would leave a trace if it ran.
+# A path that names no program gets the box and 1.  So does a value that
+# names the launcher itself (under another spelling too) or a script:
+# started, each would start launchers without end.  The script would leave
+# a trace if it ran.
 printf '@echo ran> "%s"\r\n' "$(winpath "$work/script.ran")" >"$work/start.bat"
 cp "$work/start.bat" "$work/start.cmd"
-for value in "$(winpath "$saver")" "$(winpath "$saver" | tr 'a-z' 'A-Z')" "$(winpath "$work/start.bat")" \
-    "$(winpath "$work/start.cmd")"; do
+for value in 'C:\nowhere\Quorvel.exe' "$(winpath "$saver")" "$(winpath "$saver" | tr 'a-z' 'A-Z')" \
+    "$(winpath "$work/start.bat")" "$(winpath "$work/start.cmd")"; do
     set_exe_path "$value"
     timeout 60 "$WINE" "$saver" /s >/dev/null 2>&1 &
     pid=$!
