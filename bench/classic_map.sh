@@ -15,19 +15,13 @@ cd "$work"
 export TZ=UTC
 when=(--size 1023x1023 --time 2026-06-21T12:00:00Z)
 
-# Times from bash's own clock, in microseconds (no forked `date`).
+. "$root/bench/timing.sh"
 : > i.times; : > c.times; : > shares
 for _ in $(seq "$n"); do
-  s=$EPOCHREALTIME; s=${s/./}
-  "$cli" "${when[@]}" -o i.bmp > /dev/null
-  e=$EPOCHREALTIME; e=${e/./}; i=$((e - s))
-  s=$EPOCHREALTIME; s=${s/./}
-  "$cli" "${when[@]}" -o c.bmp 'set dayimage classic' 'set nightimage classic' > /dev/null
-  e=$EPOCHREALTIME; e=${e/./}; c=$((e - s))
+  i=$(elapsed_us "$cli" "${when[@]}" -o i.bmp)
+  c=$(elapsed_us "$cli" "${when[@]}" -o c.bmp 'set dayimage classic' 'set nightimage classic')
   echo "$i" >> i.times; echo "$c" >> c.times
   echo "scale=3; $c / $i" | bc >> shares
 done
-median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-echo "images $(echo "scale=1; $(median i.times) / 1000" | bc) ms," \
-  "classic $(echo "scale=1; $(median c.times) / 1000" | bc) ms (medians of $n)," \
+echo "images $(ms "$(median i.times)") ms, classic $(ms "$(median c.times)") ms (medians of $n)," \
   "median share $(median shares)"

@@ -23,22 +23,14 @@ export TZ=UTC
 view=$("$cli" 'q viewlat' 'q viewlon' 'q sunlight' | tr '\n' ' ')
 [[ $view == "VIEWLAT 15 VIEWLON 0 SUNLIGHT ON " ]] || { echo "unexpected default view: $view" >&2; exit 1; }
 
-# Times come from bash's own clock, in microseconds: reading `date` forks a
-# process, which on a small virtual machine added 10 ms or more to every
-# measurement.
+. "$root/bench/timing.sh"
 : > q.times; : > x.times; : > ratios
 for _ in $(seq "$n"); do
-  s=$EPOCHREALTIME; s=${s/./}
-  "$cli" --size 1023x1023 --time 2026-06-21T12:00:00Z -o q.$type > /dev/null
-  e=$EPOCHREALTIME; e=${e/./}; q=$((e - s))
-  s=$EPOCHREALTIME; s=${s/./}
-  xplanet -config "$conf" -projection orthographic -geometry 1023x1023 -num_times 1 \
-    -latitude 15 -longitude 0 -date 20260621.120000 -output x.$type
-  e=$EPOCHREALTIME; e=${e/./}; x=$((e - s))
+  q=$(elapsed_us "$cli" --size 1023x1023 --time 2026-06-21T12:00:00Z -o q.$type)
+  x=$(elapsed_us xplanet -config "$conf" -projection orthographic -geometry 1023x1023 -num_times 1 \
+    -latitude 15 -longitude 0 -date 20260621.120000 -output x.$type)
   echo "$q" >> q.times; echo "$x" >> x.times
   echo "scale=3; $x / $q" | bc >> ratios
 done
-median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-echo "$type: quorvel-cli $(echo "scale=1; $(median q.times) / 1000" | bc) ms," \
-  "xplanet $(echo "scale=1; $(median x.times) / 1000" | bc) ms (medians of $n)," \
+echo "$type: quorvel-cli $(ms "$(median q.times)") ms, xplanet $(ms "$(median x.times)") ms (medians of $n)," \
   "median ratio $(median ratios)"

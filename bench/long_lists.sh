@@ -34,7 +34,7 @@ make_list() {  # kind count
     }
   }' > "$1-$2.txt"
 }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+. "$root/bench/timing.sh"
 
 for kind in labelled unlabelled glines; do
   declare -A took=()
@@ -42,13 +42,10 @@ for kind in labelled unlabelled glines; do
     make_list "$kind" "$count"
     : > times
     for _ in $(seq "$n"); do
-      s=$EPOCHREALTIME; s=${s/./}
-      "$cli" --size 1023x1023 --time 2026-06-21T12:00:00Z -o out.bmp < "$kind-$count.txt" > /dev/null
-      e=$EPOCHREALTIME; e=${e/./}
-      echo $((e - s)) >> times
+      elapsed_us "$cli" --size 1023x1023 --time 2026-06-21T12:00:00Z -o out.bmp < "$kind-$count.txt" >> times
     done
-    took[$count]=$(median < times)
-    echo "$kind $count: $(echo "scale=1; ${took[$count]} / 1000" | bc) ms"
+    took[$count]=$(median times)
+    echo "$kind $count: $(ms "${took[$count]}") ms"
   done
   short=$(echo "scale=3; (${took[10000]} - ${took[1000]}) / 9000" | bc)
   long=$(echo "scale=3; (${took[100000]} - ${took[1000]}) / 99000" | bc)
