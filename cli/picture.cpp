@@ -30,32 +30,23 @@ bool EndsWith(const std::string& text, const char* tail) {
 namespace {
 const size_t kWriteBuffer = 64 * 1024;
 
-// One row of the client area, top row 0, as blue-green-red or red-green-blue.
+// One row of the client area, top row 0, blue-green-red as the bitmap and
+// both file formats' writers take it.
 struct ClientRows {
     int32_t width, height, diameter, ox, oy;
     const GlobeSurface* globe;
     PaletteEntry back;
 
-    void Row(int32_t row, uint8_t* out, bool bgr) const {
-        uint8_t first = bgr ? back.blue : back.red, last = bgr ? back.red : back.blue;
+    void Row(int32_t row, uint8_t* out) const {
         for (int32_t column = 0; column < width; ++column) {
-            out[3 * column] = first;
+            out[3 * column] = back.blue;
             out[3 * column + 1] = back.green;
-            out[3 * column + 2] = last;
+            out[3 * column + 2] = back.red;
         }
         if (!globe || row < oy || row >= oy + diameter) return;
         // The bitmap is bottom-up: its last memory row is the top.
         const uint8_t* source = globe->bits + static_cast<size_t>(diameter - 1 - (row - oy)) * globe->stride;
-        uint8_t* target = out + static_cast<size_t>(ox) * 3;
-        if (bgr) {
-            memcpy(target, source, static_cast<size_t>(diameter) * 3);
-            return;
-        }
-        for (int32_t column = 0; column < diameter; ++column, source += 3, target += 3) {
-            target[0] = source[2];
-            target[1] = source[1];
-            target[2] = source[0];
-        }
+        memcpy(out + static_cast<size_t>(ox) * 3, source, static_cast<size_t>(diameter) * 3);
     }
 };
 
@@ -95,7 +86,7 @@ void WriteBmp(PictureFile& out, const ClientRows& rows) {
     }
     std::vector<uint8_t> row(stride, 0);
     for (int32_t y = rows.height - 1; out.error == 0 && y >= 0; --y) {
-        rows.Row(y, row.data(), true);
+        rows.Row(y, row.data());
         out.Write(row.data(), stride);
     }
 }
@@ -110,7 +101,7 @@ const uint8_t* PngRowOf(void* context, int32_t row, uint8_t* scratch) {
     if (rows.globe && rows.diameter == rows.width && row >= rows.oy && row < rows.oy + rows.diameter) {
         return rows.globe->bits + static_cast<size_t>(rows.diameter - 1 - (row - rows.oy)) * rows.globe->stride;
     }
-    rows.Row(row, scratch, true);
+    rows.Row(row, scratch);
     return scratch;
 }
 
@@ -160,7 +151,7 @@ void CopyClientPicture(int32_t* width, int32_t* height, std::vector<uint8_t>* bg
     bgr->resize(static_cast<size_t>(rows.width) * rows.height * 3);
     LockGuard guard(BitmapMutex);
     rows.globe = DrawnGlobe(rows);
-    for (int32_t y = 0; y < rows.height; ++y) rows.Row(y, bgr->data() + static_cast<size_t>(y) * rows.width * 3, true);
+    for (int32_t y = 0; y < rows.height; ++y) rows.Row(y, bgr->data() + static_cast<size_t>(y) * rows.width * 3);
 }
 
 bool WriteClientPicture(const std::string& path) {
