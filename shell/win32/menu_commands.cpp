@@ -2,9 +2,6 @@
 // settings choices go through the portable table, the rest open the file
 // dialogs, the help boxes and the web page, or reach the window features.
 #include <windows.h>
-// after windows.h, which they build on
-#include <commdlg.h>
-#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
@@ -18,6 +15,7 @@
 #include "platform/console.h"
 #include "resources/resource_ids.h"
 #include "resources/version.h"
+#include "shell/win32/late_bound.h"
 #include "shell/command_handoff.h"
 #include "shell/macro_line.h"
 #include "shell/menu_state.h"
@@ -63,7 +61,7 @@ void ImageFileDialog(bool day) {
     std::string folder = imagesDir;
     OPENFILENAMEA dialog = OpenDialogFor(path, sizeof path, kFilter, folder.c_str(),
                                          day ? "Select daylight image file..." : "Select night image file...");
-    if (!GetOpenFileNameA(&dialog)) {
+    if (!OpenFileDialog(&dialog)) {
         if (GlobeSettings.diag) ConsolePrintf("No image file selected\n");
         return;
     }
@@ -148,12 +146,12 @@ void MacroFileDialog(bool startup) {
     snprintf(title, sizeof title, startup ? "Set %s startup macro..." : "Run %s macro...", kProgram);
     OPENFILENAMEA dialog = OpenDialogFor(path, sizeof path, kFilter, folder.c_str(), title);
     dialog.lpstrDefExt = "qvm";
-    if (!GetOpenFileNameA(&dialog)) {
+    if (!OpenFileDialog(&dialog)) {
         if (GlobeSettings.diag) ConsolePrintf("No macro file selected\n");
         if (!startup) return;
         // Only the user's own choice of no file clears the start-up macro;
         // a dialog that could not do its work leaves it as it was.
-        if (DWORD error = CommDlgExtendedError()) {
+        if (DWORD error = FileDialogError()) {
             char text[120];
             snprintf(text, sizeof text, "Sorry, the file dialog failed (error %#lx);\nthe startup macro is unchanged.",
                      static_cast<unsigned long>(error));
@@ -194,7 +192,7 @@ void MacroFileDialog(bool startup) {
 
 void OpenWebsite() {
     // Show command 0, as for any document the shell opens.
-    HINSTANCE result = ShellExecuteA(hMain, "open", kHomePage, "", nullptr, 0);
+    HINSTANCE result = ShellOpen(hMain, "open", kHomePage, "", nullptr, 0);
     if (reinterpret_cast<INT_PTR>(result) <= 32) {
         char text[300];
         snprintf(text, sizeof text, "Sorry, the web page could not be opened:\n%s", kHomePage);

@@ -1,0 +1,56 @@
+#include "shell/win32/late_bound.h"
+
+#include <shellapi.h>
+
+#include <string>
+
+namespace {
+// The system folder's copy by its full name: a library of the same name
+// beside the program, or in the current folder, is never taken instead.
+HMODULE LoadSystemLibrary(const char* name) {
+    char folder[MAX_PATH];
+    UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return nullptr;
+    std::string path = std::string(folder, length) + "\\" + name;
+    return LoadLibraryA(path.c_str());
+}
+
+// The function `name` of the system library `library`, found once; null
+// if either is missing.  Only the UI thread calls these.
+template <typename Function>
+Function Find(HMODULE& module, bool& tried, const char* library, const char* name) {
+    if (!tried) {
+        tried = true;
+        module = LoadSystemLibrary(library);
+    }
+    if (!module) return nullptr;
+    // Through void*: a FARPROC is no function of this type to the compiler.
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+HMODULE dialogLibrary = nullptr;
+bool dialogTried = false;
+HMODULE shellLibrary = nullptr;
+bool shellTried = false;
+bool dialogMissing = false;  // the last OpenFileDialog had no library to call
+}  // namespace
+
+BOOL OpenFileDialog(OPENFILENAMEA* dialog) {
+    auto open = Find<decltype(&GetOpenFileNameA)>(dialogLibrary, dialogTried, "comdlg32.dll", "GetOpenFileNameA");
+    dialogMissing = open == nullptr;
+    return open ? open(dialog) : FALSE;
+}
+
+DWORD FileDialogError() {
+    if (dialogMissing) return CDERR_INITIALIZATION;
+    auto error =
+        Find<decltype(&CommDlgExtendedError)>(dialogLibrary, dialogTried, "comdlg32.dll", "CommDlgExtendedError");
+    return error ? error() : CDERR_INITIALIZATION;
+}
+
+HINSTANCE ShellOpen(HWND owner, const char* operation, const char* file, const char* parameters,
+                    const char* folder, int show) {
+    auto execute = Find<decltype(&ShellExecuteA)>(shellLibrary, shellTried, "shell32.dll", "ShellExecuteA");
+    if (!execute) return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_DLLNOTFOUND));
+    return execute(owner, operation, file, parameters, folder, show);
+}
