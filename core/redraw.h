@@ -19,6 +19,13 @@ extern std::atomic<int64_t> redrawShown;
 // refresh timer stops, and WAIT REDRAW can wait for the number returned.
 int64_t RequestRedraw();
 
+// For a front end that tells requests apart by number only (the viewer): a
+// request that changes nothing a pass under way draws is answered by that
+// pass instead of giving it up, so a WAIT REDRAW, or the redraw every
+// command ends with, costs no second pass.  Off by default: quorvel-cli
+// waits for a pass begun after its last command.
+void JoinUnchangedRequests(bool on);
+
 // The front end's word that the picture of a pass that answered request
 // `answered` is on the screen.
 void MarkRedrawShown(int64_t answered);

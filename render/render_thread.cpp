@@ -34,6 +34,12 @@ const int32_t kImpossible = INT32_MIN;
 // signal, so whoever takes it knows no pass, decode or post is under way.
 Lock* renderBusy = NewLock();
 std::atomic<int64_t> passesBegun{0};
+
+// The pass under way, for requests that can join it; both guarded by
+// SettingsLock.  joinedAnswer: the newest request it answers besides those
+// counted when it copied the settings.
+const PassState* passUnderWay = nullptr;
+int64_t joinedAnswer = 0;
 }  // namespace
 
 void InitialPassState(PassState& state) {
@@ -180,7 +186,65 @@ void PrintPassTrace(const PassState& state, const PassInputs& in, const PassChan
 }
 
 bool Interrupted() { return GlobeSettings.interruptDrawing != 0; }
+
+// The inputs a pass would copy now, as the pass's own copy holds them.
+PassInputs CurrentInputs(const GlobeSettingsRecord& s) {
+    PassInputs n;
+    memset(&n, 0, sizeof n);
+    n.viewLat = s.viewLat, n.viewLon = s.viewLon, n.userOffset = s.userOffset;
+    n.backIndex = s.circular ? 16 : s.backColor.Get();
+    n.sunlight = s.sunlight, n.shading = s.shading, n.twilight = s.twilight;
+    n.landColor = s.landColor, n.waterColor = s.waterColor;
+    n.dayImageClassic = s.dayImageClassic, n.dayImageDefault = s.dayImageDefault, n.dayImageFile = s.dayImageFile;
+    n.nightImageClassic = s.nightImageClassic, n.nightImageDefault = s.nightImageDefault;
+    n.nightImageFile = s.nightImageFile, n.nightImageHalfDay = s.nightImageHalfDay;
+    n.nightImageDarkDay = s.nightImageDarkDay, n.nightImageBlack = s.nightImageBlack;
+    n.gridLon10 = s.gridLon10, n.gridLon15 = s.gridLon15, n.gridLon30 = s.gridLon30;
+    n.gridLat10 = s.gridLat10, n.gridLat15 = s.gridLat15, n.gridLat30 = s.gridLat30, n.gridLat90 = s.gridLat90;
+    n.gridPolar = s.gridPolar, n.gridTropic = s.gridTropic, n.gridColor = s.gridColor;
+    n.markCount = s.markCount, n.lineCount = s.lineCount;
+    n.markers = s.markers, n.labels = s.labels, n.clocks = s.clocks;
+    n.clockCivil = s.clockCivil, n.clockDay = s.clockDay, n.graphics = s.graphics;
+    return n;
+}
+
+bool SameInputs(const PassInputs& a, const PassInputs& b) {
+    return a.viewLat == b.viewLat && a.viewLon == b.viewLon && a.userOffset == b.userOffset &&
+           a.backIndex == b.backIndex && a.sunlight == b.sunlight && a.shading == b.shading &&
+           a.twilight == b.twilight && a.landColor == b.landColor && a.waterColor == b.waterColor &&
+           a.dayImageClassic == b.dayImageClassic && a.dayImageDefault == b.dayImageDefault &&
+           a.dayImageFile == b.dayImageFile && a.nightImageClassic == b.nightImageClassic &&
+           a.nightImageDefault == b.nightImageDefault && a.nightImageFile == b.nightImageFile &&
+           a.nightImageHalfDay == b.nightImageHalfDay && a.nightImageDarkDay == b.nightImageDarkDay &&
+           a.nightImageBlack == b.nightImageBlack && a.gridLon10 == b.gridLon10 && a.gridLon15 == b.gridLon15 &&
+           a.gridLon30 == b.gridLon30 && a.gridLat10 == b.gridLat10 && a.gridLat15 == b.gridLat15 &&
+           a.gridLat30 == b.gridLat30 && a.gridLat90 == b.gridLat90 && a.gridPolar == b.gridPolar &&
+           a.gridTropic == b.gridTropic && a.gridColor == b.gridColor && a.markCount == b.markCount &&
+           a.lineCount == b.lineCount && a.markers == b.markers && a.labels == b.labels && a.clocks == b.clocks &&
+           a.clockCivil == b.clockCivil && a.clockDay == b.clockDay && a.graphics == b.graphics;
+}
 }  // namespace
+
+bool NothingNewToDraw(const PassState& state) {
+    const GlobeSettingsRecord& s = GlobeSettings;
+    // What a pass redraws whatever the record says: a spinning view, clocks,
+    // changed graphics, REDRAW ALL, and image files (they may have been
+    // rewritten).
+    if (s.spin || s.redrawAll || s.graphicsChanged || (s.clockMarkCount > 0 && s.clocks) || s.dayImageFile ||
+        s.nightImageFile) {
+        return false;
+    }
+    const int32_t size = GlobeSizeFor(s.clientWidth, s.clientHeight, s.menuBar || s.titleBar, s.backColor, s.margin);
+    if (size != s.diameter || s.diameter == 0) return false;
+    return SameInputs(CurrentInputs(s), state.copy);
+}
+
+int64_t JoinPassUnderWay() {
+    LockGuard guard(SettingsLock);
+    if (!passUnderWay || GlobeSettings.interruptDrawing || !NothingNewToDraw(*passUnderWay)) return 0;
+    joinedAnswer = redrawRequests.fetch_add(1) + 1;
+    return joinedAnswer;
+}
 
 namespace {
 void DrawPass(PassState& state) {
@@ -196,6 +260,8 @@ void DrawPass(PassState& state) {
         answered = redrawRequests.load();
         ch = TakeSnapshot(state, in);
         pass = passesBegun.fetch_add(1) + 1;
+        passUnderWay = &state;
+        joinedAnswer = 0;
     }
     WorkFlags& w = state.work;
     if (s.diag) PrintPassTrace(state, in, ch);
@@ -251,7 +317,20 @@ void DrawPass(PassState& state) {
     // request that changed nothing must still end WAIT REDRAW.  The pass
     // number tells a front end which picture this is, the request number
     // which requests it answers.
+    {
+        // No request joins from here on: one that has, is answered here.
+        LockGuard guard(SettingsLock);
+        passUnderWay = nullptr;
+        if (joinedAnswer > answered) answered = joinedAnswer;
+    }
     PostToMainWindow(UM_DRAWDONE, static_cast<intptr_t>(pass), static_cast<intptr_t>(answered));
+}
+
+// A pass given up: the requests that joined it are answered by the next.
+void EndPass(PassState& state) {
+    DrawPass(state);
+    LockGuard guard(SettingsLock);
+    passUnderWay = nullptr;
 }
 
 void UnpackBuiltinLandMap() { Bitmaps.landPlane = UnpackLandMap(); }
@@ -284,7 +363,7 @@ void RenderThreadBody(void*) {
     while (true) {
         if (GlobeSettings.diag && Interrupted()) ConsolePrintf("Interrupt!\n");
         WaitReleased(RedrawEvent);
-        DrawPass(state);
+        EndPass(state);
     }
 }
 }  // namespace
@@ -292,7 +371,7 @@ void RenderThreadBody(void*) {
 void RunRenderPass(PassState& state) {
     if (GlobeSettings.diag && Interrupted()) ConsolePrintf("Interrupt!\n");
     WaitForEvent(RedrawEvent, -1);
-    DrawPass(state);
+    EndPass(state);
 }
 
 int64_t RenderPassesBegun() { return passesBegun.load(); }

@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/sync.h"
 #include "platform/window.h"
+#include "render/render_thread.h"
 
 RefreshState Refresh;
 Event* RedrawEvent = NewAutoEvent();
@@ -13,21 +14,28 @@ std::atomic<int64_t> redrawRequests{0};
 std::atomic<int64_t> redrawShown{0};
 
 namespace {
+bool joinUnchanged = false;
+
 // Guards refreshTimerMs and the window timer, which both the UI thread and
 // the CommandThread (through RequestRedraw) change.
 Lock* timerLock = NewLock();
 }  // namespace
 
 int64_t RequestRedraw() {
-    GlobeSettings.interruptDrawing = 1;
     SetRefreshTimer(0);
     GlobeSettings.drawPending = 1;
+    if (joinUnchanged) {
+        if (int64_t joined = JoinPassUnderWay()) return joined;
+    }
+    GlobeSettings.interruptDrawing = 1;
     // After the caller's changes to the settings: a pass that sees this
     // number sees them too.
     int64_t request = redrawRequests.fetch_add(1) + 1;
     SignalEvent(RedrawEvent);
     return request;
 }
+
+void JoinUnchangedRequests(bool on) { joinUnchanged = on; }
 
 void MarkRedrawShown(int64_t answered) {
     int64_t shown = redrawShown.load();

@@ -85,7 +85,6 @@ void OnCreate(HWND hwnd) {
     ApplyWindowDefaults(startTime);
     ResetMenuGroups();
     ReadSettingsAtCreation();
-    SignalEvent(RenderStartEvent);
     ApplySettingsToUi();
     PostMessageA(hwnd, UM_STARTUP, 0, 0);
 }
@@ -130,6 +129,10 @@ void OnStartup(HWND hwnd) {
     SetActiveWindow(hwnd);
     SetForegroundWindow(hwnd);
     RequestRedraw();
+    // Only now may the RenderThread draw: the settings, the bars and the
+    // size above each asked for a drawing, and a pass begun before them
+    // would be given up, or finished at the wrong size and drawn again.
+    SignalEvent(RenderStartEvent);
     DefineZonesFromStrings();
 
     QueueStartupMacro();

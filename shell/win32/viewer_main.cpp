@@ -6,6 +6,7 @@
 #include "core/lists.h"
 #include "core/palette.h"
 #include "core/records.h"
+#include "core/redraw.h"
 #include "core/settings.h"
 #include "core/values.h"
 #include "macro/command_thread.h"
@@ -209,6 +210,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
     GlobeSettings.backColor = static_cast<int32_t>(0x80000000u);
 
     ReadCommandLine(commandLine ? commandLine : "");
+    // The window shows whatever pass answered a request; it never waits
+    // for a pass by its number.
+    JoinUnchangedRequests(true);
     setvbuf(stdout, nullptr, _IONBF, 0);
     // First: it decodes the images while the rest of the start-up (under
     // Wine, loading the rich-edit library and making the window take a

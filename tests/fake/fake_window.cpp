@@ -11,6 +11,7 @@ std::map<int, bool> enables;
 int32_t timerPeriod = 0;
 std::string title;
 std::vector<RecordedRect> invalidated;
+void (*invalidateHook)() = nullptr;
 }  // namespace
 
 void ShowMessageBox(const char* caption, const char* text, int icon) {
@@ -24,8 +25,19 @@ void PostToMainWindow(uint32_t message, intptr_t wParam, intptr_t lParam) {
 }
 
 void InvalidateClientArea(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    void (*hook)() = nullptr;
+    {
+        LockGuard guard(recordLock);
+        invalidated.push_back(RecordedRect{left, top, right, bottom});
+        hook = invalidateHook;
+        invalidateHook = nullptr;
+    }
+    if (hook) hook();
+}
+
+void OnNextInvalidate(void (*hook)()) {
     LockGuard guard(recordLock);
-    invalidated.push_back(RecordedRect{left, top, right, bottom});
+    invalidateHook = hook;
 }
 
 void SoundErrorBeep() {}
@@ -113,4 +125,5 @@ void ResetRecorder() {
     timerPeriod = 0;
     title.clear();
     invalidated.clear();
+    invalidateHook = nullptr;
 }

@@ -28,6 +28,8 @@ std::vector<RecordedBox> TakeBoxes();
 // The client rectangles invalidated since the last call.
 std::vector<RecordedRect> TakeInvalidated();
 std::vector<RecordedPost> TakePosts();
+// Calls `hook` once, at the next invalidation: the drawing is then under way.
+void OnNextInvalidate(void (*hook)());
 // Menu items by id: checked and enabled states as last set (absent: never set).
 std::map<int, bool> MenuChecks();
 std::map<int, bool> MenuEnables();

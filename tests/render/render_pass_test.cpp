@@ -280,3 +280,81 @@ TEST_F(RenderPass, ARequestThatChangesNothingStillEndsTheDrawing) {
     EXPECT_EQ(CountPosts(UM_DRAWDONE), 1);
 }
 }  // namespace
+
+namespace {
+// Requests made while a pass is under way (from the pass's first
+// invalidation, which a new background colour causes), with joining on.
+int64_t midPassRequest = 0;
+const char* midPassCommand = nullptr;
+
+int CountMessages(const std::vector<RecordedPost>& posts, uint32_t message) {
+    int n = 0;
+    for (const RecordedPost& post : posts) n += post.message == message;
+    return n;
+}
+
+void RequestMidPass() {
+    if (midPassCommand) ExecuteCommand(midPassCommand);
+    midPassRequest = RequestRedraw();
+}
+
+class JoinedRequests : public RenderPass {
+protected:
+    void SetUp() override {
+        RenderPass::SetUp();
+        JoinUnchangedRequests(true);
+        midPassRequest = 0;
+        midPassCommand = nullptr;
+        // A background colour of its own: changing it keeps the globe's size.
+        ExecuteCommand("set backcolor gray");
+        Pass();
+        TakePosts();
+    }
+    void TearDown() override { JoinUnchangedRequests(false); }
+
+    // A pass that the background colour starts and `command` meets half way.
+    std::vector<RecordedPost> PassMetBy(const char* command) {
+        ExecuteCommand(++passes % 2 ? "set backcolor blue" : "set backcolor red");
+        midPassCommand = command;
+        OnNextInvalidate(RequestMidPass);
+        Pass();
+        return TakePosts();
+    }
+    int passes = 0;
+};
+
+TEST_F(JoinedRequests, ARequestThatChangesNothingIsAnsweredByThePassUnderWay) {
+    const int64_t passes = RenderPassesBegun();
+    std::vector<RecordedPost> posts = PassMetBy(nullptr);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].message, UM_DRAWDONE);
+    EXPECT_EQ(posts[0].lParam, midPassRequest);
+    EXPECT_EQ(RenderPassesBegun(), passes + 1);
+    // Nothing is left for another pass.
+    EXPECT_FALSE(WaitForEvent(RedrawEvent, 0));
+    EXPECT_FALSE(GlobeSettings.interruptDrawing);
+}
+
+TEST_F(JoinedRequests, ARequestAfterAChangeGivesThePassUp) {
+    const char* changes[] = {"set viewlat 20", "set gridlat 10", "mark 10 10", "set sunlight on", "set gridpolar off",
+                             "set dayimage classic", "redraw all"};
+    for (const char* change : changes) {
+        std::vector<RecordedPost> posts = PassMetBy(change);
+        EXPECT_EQ(CountMessages(posts, UM_DRAWDONE), 0) << change;
+        // The next pass draws the change and answers the request.
+        RunRenderPass(state);
+        posts = TakePosts();
+        ASSERT_EQ(CountMessages(posts, UM_DRAWDONE), 1) << change;
+        EXPECT_GE(posts.back().lParam, midPassRequest) << change;
+    }
+}
+
+TEST_F(JoinedRequests, NoPassUnderWayMeansANewPass) {
+    const int64_t request = RequestRedraw();
+    EXPECT_TRUE(GlobeSettings.interruptDrawing);
+    RunRenderPass(state);
+    std::vector<RecordedPost> posts = TakePosts();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].lParam, request);
+}
+}  // namespace
