@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Start-up of Quorvel.exe to its finished globe on the screen, under wine64
-# with a warm wineserver, measured from outside.
+# with a warm wineserver and a running desktop, measured from outside, with
+# the floor beside it: a trivial Win32 program that fills a full-screen
+# window (bench/floor_window.c), started the same way.
 #   bench/viewer_startup.sh [WIN64_TREE] [RUNS] [VIEWER]
 # WIN64_TREE (default build/win64) holds Quorvel.exe and wintool.exe; VIEWER
 # (default the tree's Quorvel.exe) is the program timed, so that another
@@ -14,7 +16,12 @@
 # small X client (bench/screen_poll.c, built here with the C compiler)
 # starts the viewer and reads rows of the screen until it ends: the time
 # from the start to the first appearance of the picture that stayed is the
-# start-up.  The median and every run are printed.
+# start-up.  Wine ends its desktop process a moment after the last program
+# has gone and starts it again with the next, which costs every start
+# about a quarter of a second that a Windows desktop never charges; a
+# holding process (the floor program's "hold") keeps it running.  The
+# viewer and the floor alternate; the medians, every run and the median of
+# the pairwise differences (the viewer's own start) are printed.
 set -uo pipefail
 here=$(dirname "$(realpath "$0")")
 tree=${1:-$here/../build/win64}
@@ -30,6 +37,8 @@ mkdir -p "$dir"
 cp "$viewer" "$dir/Quorvel.exe"
 poll=$dir/screen_poll
 cc -O2 -o "$poll" "$here/screen_poll.c" -lX11 || { echo "viewer_startup: cannot build screen_poll" >&2; exit 1; }
+x86_64-w64-mingw32-gcc -O2 -mwindows -o "$dir/floor.exe" "$here/floor_window.c" ||
+    { echo "viewer_startup: cannot build floor_window" >&2; exit 1; }
 printf ';\nwait redraw +0:0:30\nquery diameter\nwait +0:0:2\nclose\n' >"$dir/drawn.qvm"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
@@ -38,15 +47,28 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 run_ms() {
     (cd "$dir" && exec "$poll" 0 1100 -- sh -c "exec '$E2E_WINE' Quorvel.exe MACRO drawn.qvm FULLSCREEN >out.txt 2>&1")
 }
+floor_ms() {
+    (cd "$dir" && exec "$poll" 0 1100 -- sh -c "exec '$E2E_WINE' floor.exe >/dev/null 2>&1")
+}
+
+(cd "$dir" && exec "$E2E_WINE" floor.exe hold >/dev/null 2>&1) &
+holder=$!
+trap 'kill $holder 2>/dev/null; e2e_stop' EXIT
+sleep 3             # the desktop process is up
 
 run_ms >/dev/null   # the first start after the server came up is slower
 sleep 2             # the ended process lingers a little
 diameter=$(grep -a '^DIAMETER' "$dir/out.txt" | tr -d '\r')
 [ "$diameter" = "DIAMETER 1023" ] || { echo "viewer_startup: the globe is not 1023 pixels ($diameter)" >&2; exit 1; }
-shown=()
+shown=(); floors=(); own=()
 for _ in $(seq "$runs"); do
-    shown+=("$(run_ms)")
-    sleep 2
+    v=$(run_ms); sleep 2
+    f=$(floor_ms); sleep 2
+    shown+=("$v"); floors+=("$f"); own+=($((v - f)))
 done
 s=$(printf '%s\n' "${shown[@]}" | median)
+f=$(printf '%s\n' "${floors[@]}" | median)
+o=$(printf '%s\n' "${own[@]}" | median)
 echo "start to the finished 1023-pixel globe on the screen: median $s ms (${shown[*]}) (goal 300 ms)"
+echo "the floor program's full-screen window: median $f ms (${floors[*]})"
+echo "the viewer's own part, median of the paired differences: $o ms"

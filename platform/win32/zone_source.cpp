@@ -49,23 +49,34 @@ void NarrowName(const WCHAR* wide, size_t units, char* out, size_t size) {
     out[i] = 0;
 }
 
+// The 'Time Zones' key, opened at the first use and kept: start-up defines
+// dozens of zones, and under Wine every registry call is a round trip to
+// its server.  Null when neither key opens.
+HKEY ZonesRoot() {
+    static const HKEY root = [] {
+        HKEY key;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kNtZonesKey, 0, KEY_READ, &key) == ERROR_SUCCESS ||
+            RegOpenKeyExA(HKEY_LOCAL_MACHINE, kWindowsZonesKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+            return key;
+        }
+        return HKEY(nullptr);
+    }();
+    return root;
+}
+
 }  // namespace
 
 int ReadSystemZone(const char* keyName, ZoneSystemData* out) {
-    HKEY root;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kNtZonesKey, 0, KEY_READ, &root) != ERROR_SUCCESS &&
-        RegOpenKeyExA(HKEY_LOCAL_MACHINE, kWindowsZonesKey, 0, KEY_READ, &root) != ERROR_SUCCESS)
-        return -1;
+    HKEY root = ZonesRoot();
+    if (!root) return -1;
     // An empty subkey name would open the 'Time Zones' key itself.
     HKEY zone;
     if (keyName == nullptr || keyName[0] == 0 || out == nullptr ||
         RegOpenKeyExA(root, keyName, 0, KEY_READ, &zone) != ERROR_SUCCESS) {
-        RegCloseKey(root);
         return 1;
     }
     int result = ReadZoneKey(zone, out);
     RegCloseKey(zone);
-    RegCloseKey(root);
     return result;
 }
 
