@@ -12,7 +12,7 @@ packages=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
   wine wine64 xvfb xdotool imagemagick
   googletest libgtest-dev libbenchmark-dev
-  libjpeg62-turbo-dev libpng-dev libstb-dev libx11-dev zip
+  libjpeg62-turbo-dev zlib1g-dev libstb-dev libx11-dev zip
   libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core
   libregina3-dev regina-rexx tzdata
   libx11-dev libxext-dev python3

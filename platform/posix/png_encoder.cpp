@@ -1,67 +1,199 @@
-// libpng at zlib level 1 with the Up filter: a 1023-pixel globe encodes in
-// about a tenth of the time a general-purpose writer takes, and the file is
-// smaller too.  Rows go straight from the caller's memory to the compressor.
+// PNG through zlib at level 1, rows Up-filtered, run-length matches only,
+// the two halves of the picture compressed side by side.  Globe rows change
+// little from one to the next, so Up leaves long runs of zeros, and looking
+// for them alone is a third cheaper than the general match search and gives
+// a smaller file (0.86 MB for the default 1023-pixel globe).  Compression
+// is most of the time a PNG picture takes, and libpng has no way to share
+// it out: the halves are independent deflate streams joined the way
+// parallel compressors join theirs (the first ends on a byte boundary, the
+// second carries on from there, and the checksums combine), which a reader
+// cannot tell from one stream.  The container is a handful of chunks.
 #include "platform/png_encoder.h"
 
-#include <png.h>
 #include <zlib.h>
 
-#include <csetjmp>
-#include <memory>
+#include <cstring>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
-struct Output {
+const int kLevel = 1;
+
+// Where a part's compressed bytes go: straight to the file as chunks (the
+// first part, which comes first), or kept until the first has been written.
+struct Sink {
     PngWrite write;
     void* context;
 };
 
-void WritePiece(png_structp png, png_bytep data, size_t size) {
-    const Output* out = static_cast<const Output*>(png_get_io_ptr(png));
-    out->write(out->context, data, size);
+struct Part {
+    int32_t first, end;  // rows first .. end - 1
+    const Sink* sink;    // null: into out
+    std::vector<uint8_t> out;
+    uLong adler = 1;  // of the filtered rows
+    size_t filteredBytes = 0;
+    bool ok = false;
+};
+
+struct Job {
+    int32_t width;
+    PngRow row;
+    void* context;
+};
+
+// A filter byte and the Up differences of one row, in the file's RGB order.
+// Up is byte by byte, so the order can be turned afterwards.
+void FilterUp(const uint8_t* current, const uint8_t* above, int32_t width, uint8_t* out) {
+    out[0] = 2;  // Up
+    uint8_t* to = out + 1;
+    for (int32_t x = 0; x < width; ++x, current += 3, to += 3) {
+        const uint8_t* up = above ? above + 3 * x : nullptr;
+        to[0] = static_cast<uint8_t>(current[2] - (up ? up[2] : 0));
+        to[1] = static_cast<uint8_t>(current[1] - (up ? up[1] : 0));
+        to[2] = static_cast<uint8_t>(current[0] - (up ? up[0] : 0));
+    }
 }
 
-// The sink buffers on its own; nothing to flush here.
-void FlushNothing(png_structp) {}
+void WriteChunk(PngWrite write, void* context, const char* type, const uint8_t* data, size_t size,
+                const uint8_t* tail = nullptr, size_t tailSize = 0);
 
-// libpng reports its own failures by longjmp to here: nothing with a
-// destructor may live between this frame and libpng.
-bool EncodeRows(png_structp png, png_infop info, int32_t width, int32_t height, PngRow row, void* rowContext,
-                uint8_t* scratch) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Level 1 with the Up filter and run-length matches only: globe rows
-    // change little from one to the next, so Up leaves long runs of zeros,
-    // and looking for them alone is a third cheaper than the general match
-    // search and gives a smaller file (0.86 MB against 0.95 for the default
-    // 1023-pixel globe).
-    png_set_compression_level(png, 1);
-    png_set_compression_strategy(png, Z_RLE);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    png_write_info(png, info);
-    png_set_bgr(png);
-    for (int32_t y = 0; y < height; ++y) {
-        // libpng only reads the row (the BGR swap happens in its own copy).
-        png_write_row(png, const_cast<uint8_t*>(row(rowContext, y, scratch)));
-    }
-    png_write_end(png, info);
+bool Deflate(z_stream& stream, const uint8_t* data, size_t size, int flush, Part& part) {
+    stream.next_in = const_cast<Bytef*>(data);
+    stream.avail_in = static_cast<uInt>(size);
+    do {
+        uint8_t buffer[64 * 1024];
+        stream.next_out = buffer;
+        stream.avail_out = sizeof buffer;
+        const int rc = deflate(&stream, flush);
+        if (rc == Z_STREAM_ERROR) return false;
+        const size_t made = sizeof buffer - stream.avail_out;
+        if (made > 0 && part.sink) {
+            WriteChunk(part.sink->write, part.sink->context, "IDAT", buffer, made);
+        } else if (made > 0) {
+            part.out.insert(part.out.end(), buffer, buffer + made);
+        }
+        if (rc == Z_STREAM_END) return true;
+    } while (stream.avail_out == 0 || stream.avail_in > 0);
     return true;
+}
+
+// Compresses rows first .. end - 1.  The first part carries the zlib header
+// and ends with a sync flush; the last part is raw deflate ending the
+// stream.  The row above a part's first row is asked for again, for Up.
+void CompressRows(const Job& job, Part& part, bool first, bool last) {
+    z_stream stream;
+    std::memset(&stream, 0, sizeof stream);
+    if (deflateInit2(&stream, kLevel, Z_DEFLATED, first ? 15 : -15, 8, Z_RLE) != Z_OK) return;
+    const size_t rowBytes = static_cast<size_t>(job.width) * 3;
+    std::vector<uint8_t> scratch(2 * rowBytes), filtered(rowBytes + 1);
+    // Globe pictures compress to about a quarter: room for that at once
+    // spares the copies of a growing buffer.
+    if (!part.sink) part.out.reserve(rowBytes * static_cast<size_t>(part.end - part.first) / 4);
+    uint8_t* scratchNow = scratch.data();
+    uint8_t* scratchAbove = scratch.data() + rowBytes;
+    const uint8_t* above = part.first > 0 ? job.row(job.context, part.first - 1, scratchAbove) : nullptr;
+    bool ok = true;
+    for (int32_t y = part.first; ok && y < part.end; ++y) {
+        const uint8_t* now = job.row(job.context, y, scratchNow);
+        FilterUp(now, above, job.width, filtered.data());
+        part.adler = adler32(part.adler, filtered.data(), static_cast<uInt>(filtered.size()));
+        part.filteredBytes += filtered.size();
+        const int flush = y + 1 < part.end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
+        ok = Deflate(stream, filtered.data(), filtered.size(), flush, part);
+        // The row just read is the next one's above; a row given in the
+        // scratch must survive the next call, which fills the other half.
+        above = now;
+        if (now == scratchNow) std::swap(scratchNow, scratchAbove);
+    }
+    deflateEnd(&stream);
+    part.ok = ok;
+}
+
+// For a thread of its own: no exception may leave it.
+void CompressPart(const Job& job, Part& part, bool first, bool last) noexcept {
+    try {
+        CompressRows(job, part, first, last);
+    } catch (const std::bad_alloc&) {
+        part.ok = false;
+    }
+}
+
+void PutBE32(uint8_t* at, uint32_t value) {
+    at[0] = static_cast<uint8_t>(value >> 24);
+    at[1] = static_cast<uint8_t>(value >> 16);
+    at[2] = static_cast<uint8_t>(value >> 8);
+    at[3] = static_cast<uint8_t>(value);
+}
+
+// A chunk: length, type, data, the CRC of type and data.
+void WriteChunk(PngWrite write, void* context, const char* type, const uint8_t* data, size_t size,
+                const uint8_t* tail, size_t tailSize) {
+    uint8_t head[8];
+    PutBE32(head, static_cast<uint32_t>(size + tailSize));
+    std::memcpy(head + 4, type, 4);
+    uLong crc = crc32(0, head + 4, 4);
+    if (size > 0) crc = crc32(crc, data, static_cast<uInt>(size));
+    if (tailSize > 0) crc = crc32(crc, tail, static_cast<uInt>(tailSize));
+    uint8_t end[4];
+    PutBE32(end, static_cast<uint32_t>(crc));
+    write(context, head, sizeof head);
+    if (size > 0) write(context, data, size);
+    if (tailSize > 0) write(context, tail, tailSize);
+    write(context, end, sizeof end);
 }
 }  // namespace
 
 bool EncodePng(int32_t width, int32_t height, PngRow row, void* rowContext, PngWrite write, void* writeContext) {
-    if (width <= 0 || height <= 0) return false;
-    std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[static_cast<size_t>(width) * 3]);
-    if (!scratch) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    Output out{write, writeContext};
-    bool done = false;
-    if (info) {
-        png_set_write_fn(png, &out, WritePiece, FlushNothing);
-        done = EncodeRows(png, info, width, height, row, rowContext, scratch.get());
+    if (width <= 0 || height <= 0 || width > (1 << 24) || height > (1 << 24)) return false;
+    const Job job{width, row, rowContext};
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    write(writeContext, kSignature, sizeof kSignature);
+    uint8_t header[13];
+    PutBE32(header, static_cast<uint32_t>(width));
+    PutBE32(header + 4, static_cast<uint32_t>(height));
+    header[8] = 8;   // bits per sample
+    header[9] = 2;   // RGB
+    header[10] = 0;  // deflate
+    header[11] = 0;  // adaptive filters
+    header[12] = 0;  // not interlaced
+    WriteChunk(write, writeContext, "IHDR", header, sizeof header);
+
+    // A picture of a few rows is not worth a thread.
+    const int32_t split = height >= 64 ? height / 2 : height;
+    const Sink sink{write, writeContext};
+    Part parts[2];
+    parts[0].first = 0;
+    parts[0].end = split;
+    parts[0].sink = &sink;
+    parts[1].first = split;
+    parts[1].end = height;
+    parts[1].sink = nullptr;
+    if (split < height) {
+        std::thread second;
+        try {
+            second = std::thread(CompressPart, std::cref(job), std::ref(parts[1]), false, true);
+        } catch (const std::system_error&) {
+            // No thread to be had: the halves one after the other.
+        }
+        CompressPart(job, parts[0], true, false);
+        if (second.joinable()) {
+            second.join();
+        } else {
+            CompressPart(job, parts[1], false, true);
+        }
+        if (!parts[0].ok || !parts[1].ok) return false;
+        // The stream's checksum closes it: both parts' Adler-32 in one.
+        uint8_t trailer[4];
+        PutBE32(trailer, static_cast<uint32_t>(adler32_combine(parts[0].adler, parts[1].adler,
+                                                                static_cast<z_off_t>(parts[1].filteredBytes))));
+        WriteChunk(write, writeContext, "IDAT", parts[1].out.data(), parts[1].out.size(), trailer, sizeof trailer);
+    } else {
+        // One stream, ended by Z_FINISH: zlib wrote the checksum itself.
+        CompressPart(job, parts[0], true, true);
+        if (!parts[0].ok) return false;
     }
-    png_destroy_write_struct(&png, &info);
-    return done;
+    WriteChunk(write, writeContext, "IEND", nullptr, 0, nullptr, 0);
+    return true;
 }
