@@ -108,11 +108,16 @@ CASES
 # by the clock: Wine may take seconds to start a process.
 for mode in "/p 1234" "/s"; do
     rm -f "$work/standin.log"
-    QV_STANDIN_SLEEP_MS=10000 QV_STANDIN_EXIT=5 timeout 60 "$WINE" "$saver" $mode >/dev/null 2>&1
+    started=$(now_ms)
+    QV_STANDIN_SLEEP_MS=10000 QV_STANDIN_EXIT=5 timeout 60 "$WINE" "$saver" $mode >"$work/launcher.out" 2>&1
     rc=$?
     ended=$(standin_log | grep '^exit=')
     if [ "$mode" = "/s" ]; then
-        [ "$rc" = 5 ] && [ "$ended" = exit=5 ] || fail "$mode: exit code $rc with the viewer at '$ended'"
+        # Seen once in many runs: 1, the viewer not ended; what the viewer
+        # and Wine said is kept for the next time.
+        [ "$rc" = 5 ] && [ "$ended" = exit=5 ] ||
+            fail "$mode: exit code $rc after $(($(now_ms) - started)) ms with the viewer at '$ended';" \
+                "its log: $(standin_log | tr '\n' '|'); Wine: $(grep -v fixme "$work/launcher.out" | tail -3 | tr '\n' '|')"
     else
         [ "$rc" = 0 ] && [ -z "$ended" ] || fail "$mode: exit code $rc with the viewer at '$ended'"
         # The viewer may not have written its first line yet.
