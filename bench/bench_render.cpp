@@ -20,7 +20,8 @@
 
 // The surface pass on the largest globe (1023 pixels), with the sun, 3-D
 // shading and the built-in day and night images: the redraw that runs at
-// every refresh while sunlight is on.  Each benchmark takes the view
+// every refresh while sunlight is on (or, with the argument classic 1, the
+// classic map by day and night).  Each benchmark takes the view
 // latitude as its argument: 40 degrees (tilted) and 0 (untilted, where the
 // latitude and the axis distance hold for a whole row).  The plain
 // algorithm that the tests compare against is measured beside it.
@@ -103,7 +104,12 @@ void BM_Surface(benchmark::State& state) {
     }
     // The second argument: threads sharing the rows, 0 one per core.
     SetSurfaceSharing(state.range(1), 0);
-    const PassInputs in = Scene(static_cast<int32_t>(state.range(0)));
+    // The third: the classic map by day and night instead of the images.
+    PassInputs in = Scene(static_cast<int32_t>(state.range(0)));
+    if (state.range(2)) {
+        in.dayImageDefault = in.nightImageDefault = 0;
+        in.dayImageClassic = in.nightImageClassic = 1;
+    }
     for (auto _ : state) {
         int32_t resumeRows = 0;
         benchmark::DoNotOptimize(Pass(in, &resumeRows));
@@ -120,13 +126,13 @@ void BM_SurfacePass(benchmark::State& state) { BM_Surface<SurfacePass>(state); }
 void BM_SurfaceReferencePass(benchmark::State& state) { BM_Surface<ReferenceSurfacePass>(state); }
 
 BENCHMARK(BM_SurfacePass)
-    ->ArgNames({"viewLat", "threads"})
-    ->ArgsProduct({{40000, 0}, {1, 0}})
+    ->ArgNames({"viewLat", "threads", "classic"})
+    ->ArgsProduct({{40000, 0}, {1, 0}, {0, 1}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurfaceReferencePass)
-    ->ArgNames({"viewLat", "threads"})
-    ->ArgsProduct({{40000, 0}, {1}})
+    ->ArgNames({"viewLat", "threads", "classic"})
+    ->ArgsProduct({{40000, 0}, {1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 // Decoding the built-in images into their bitmaps, as the program does at
