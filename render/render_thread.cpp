@@ -223,8 +223,9 @@ bool SameInputs(const PassInputs& a, const PassInputs& b) {
            a.lineCount == b.lineCount && a.markers == b.markers && a.labels == b.labels && a.clocks == b.clocks &&
            a.clockCivil == b.clockCivil && a.clockDay == b.clockDay && a.graphics == b.graphics;
 }
-}  // namespace
 
+// Whether a pass started now would draw what the pass of `state` draws, but
+// for the sun's move: no setting it copies has changed since.
 bool NothingNewToDraw(const PassState& state) {
     const GlobeSettingsRecord& s = GlobeSettings;
     // What a pass redraws whatever the record says: a spinning view, clocks,
@@ -238,6 +239,7 @@ bool NothingNewToDraw(const PassState& state) {
     if (size != s.diameter || s.diameter == 0) return false;
     return SameInputs(CurrentInputs(s), state.copy);
 }
+}  // namespace
 
 int64_t JoinPassUnderWay() {
     LockGuard guard(SettingsLock);

@@ -26,10 +26,6 @@ void InitialPassState(PassState& state);
 // One pass: waits for RedrawEvent, then draws what the changes require.
 void RunRenderPass(PassState& state);
 
-// Whether a pass started now would draw what the last pass of `state`
-// drew, but for the sun's move: no setting it copies has changed since.
-bool NothingNewToDraw(const PassState& state);
-
 // A redraw request that a pass under way can answer, because nothing it
 // draws has changed since it copied the settings: numbered, and answered by
 // that pass's UM_DRAWDONE instead of giving the pass up for a new one.  0

@@ -33,7 +33,6 @@ struct Part {
     const Sink* sink;    // null: into out
     std::vector<uint8_t> out;
     uLong adler = 1;  // of the filtered rows
-    size_t filteredBytes = 0;
     bool ok = false;
 };
 
@@ -56,9 +55,29 @@ void FilterUp(const uint8_t* current, const uint8_t* above, int32_t width, uint8
     }
 }
 
-void WriteChunk(PngWrite write, void* context, const char* type, const uint8_t* data, size_t size,
-                const uint8_t* tail = nullptr, size_t tailSize = 0);
+void PutBE32(uint8_t* at, uint32_t value) {
+    at[0] = static_cast<uint8_t>(value >> 24);
+    at[1] = static_cast<uint8_t>(value >> 16);
+    at[2] = static_cast<uint8_t>(value >> 8);
+    at[3] = static_cast<uint8_t>(value);
+}
 
+// A chunk: length, type, data, the CRC of type and data.
+void WriteChunk(PngWrite write, void* context, const char* type, const uint8_t* data, size_t size,
+                const uint8_t* tail = nullptr, size_t tailSize = 0) {
+    uint8_t head[8];
+    PutBE32(head, static_cast<uint32_t>(size + tailSize));
+    std::memcpy(head + 4, type, 4);
+    uLong crc = crc32(0, head + 4, 4);
+    if (size > 0) crc = crc32(crc, data, static_cast<uInt>(size));
+    if (tailSize > 0) crc = crc32(crc, tail, static_cast<uInt>(tailSize));
+    uint8_t end[4];
+    PutBE32(end, static_cast<uint32_t>(crc));
+    write(context, head, sizeof head);
+    if (size > 0) write(context, data, size);
+    if (tailSize > 0) write(context, tail, tailSize);
+    write(context, end, sizeof end);
+}
 bool Deflate(z_stream& stream, const uint8_t* data, size_t size, int flush, Part& part) {
     stream.next_in = const_cast<Bytef*>(data);
     stream.avail_in = static_cast<uInt>(size);
@@ -98,8 +117,8 @@ void CompressRows(const Job& job, Part& part, bool first, bool last) {
     for (int32_t y = part.first; ok && y < part.end; ++y) {
         const uint8_t* now = job.row(job.context, y, scratchNow);
         FilterUp(now, above, job.width, filtered.data());
-        part.adler = adler32(part.adler, filtered.data(), static_cast<uInt>(filtered.size()));
-        part.filteredBytes += filtered.size();
+        // The wrapped stream keeps its own checksum; the raw one has none.
+        if (!first) part.adler = adler32(part.adler, filtered.data(), static_cast<uInt>(filtered.size()));
         const int flush = y + 1 < part.end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
         ok = Deflate(stream, filtered.data(), filtered.size(), flush, part);
         // The row just read is the next one's above; a row given in the
@@ -107,6 +126,7 @@ void CompressRows(const Job& job, Part& part, bool first, bool last) {
         above = now;
         if (now == scratchNow) std::swap(scratchNow, scratchAbove);
     }
+    if (first) part.adler = stream.adler;
     deflateEnd(&stream);
     part.ok = ok;
 }
@@ -120,29 +140,6 @@ void CompressPart(const Job& job, Part& part, bool first, bool last) noexcept {
     }
 }
 
-void PutBE32(uint8_t* at, uint32_t value) {
-    at[0] = static_cast<uint8_t>(value >> 24);
-    at[1] = static_cast<uint8_t>(value >> 16);
-    at[2] = static_cast<uint8_t>(value >> 8);
-    at[3] = static_cast<uint8_t>(value);
-}
-
-// A chunk: length, type, data, the CRC of type and data.
-void WriteChunk(PngWrite write, void* context, const char* type, const uint8_t* data, size_t size,
-                const uint8_t* tail, size_t tailSize) {
-    uint8_t head[8];
-    PutBE32(head, static_cast<uint32_t>(size + tailSize));
-    std::memcpy(head + 4, type, 4);
-    uLong crc = crc32(0, head + 4, 4);
-    if (size > 0) crc = crc32(crc, data, static_cast<uInt>(size));
-    if (tailSize > 0) crc = crc32(crc, tail, static_cast<uInt>(tailSize));
-    uint8_t end[4];
-    PutBE32(end, static_cast<uint32_t>(crc));
-    write(context, head, sizeof head);
-    if (size > 0) write(context, data, size);
-    if (tailSize > 0) write(context, tail, tailSize);
-    write(context, end, sizeof end);
-}
 }  // namespace
 
 bool EncodePng(int32_t width, int32_t height, PngRow row, void* rowContext, PngWrite write, void* writeContext) {
@@ -186,14 +183,14 @@ bool EncodePng(int32_t width, int32_t height, PngRow row, void* rowContext, PngW
         if (!parts[0].ok || !parts[1].ok) return false;
         // The stream's checksum closes it: both parts' Adler-32 in one.
         uint8_t trailer[4];
-        PutBE32(trailer, static_cast<uint32_t>(adler32_combine(parts[0].adler, parts[1].adler,
-                                                                static_cast<z_off_t>(parts[1].filteredBytes))));
+        const z_off_t secondBytes = static_cast<z_off_t>(height - split) * (3 * static_cast<z_off_t>(width) + 1);
+        PutBE32(trailer, static_cast<uint32_t>(adler32_combine(parts[0].adler, parts[1].adler, secondBytes)));
         WriteChunk(write, writeContext, "IDAT", parts[1].out.data(), parts[1].out.size(), trailer, sizeof trailer);
     } else {
         // One stream, ended by Z_FINISH: zlib wrote the checksum itself.
         CompressPart(job, parts[0], true, true);
         if (!parts[0].ok) return false;
     }
-    WriteChunk(write, writeContext, "IEND", nullptr, 0, nullptr, 0);
+    WriteChunk(write, writeContext, "IEND", nullptr, 0);
     return true;
 }

@@ -32,17 +32,14 @@ HMODULE dialogLibrary = nullptr;
 bool dialogTried = false;
 HMODULE shellLibrary = nullptr;
 bool shellTried = false;
-bool dialogMissing = false;  // the last OpenFileDialog had no library to call
 }  // namespace
 
 BOOL OpenFileDialog(OPENFILENAMEA* dialog) {
     auto open = Find<decltype(&GetOpenFileNameA)>(dialogLibrary, dialogTried, "comdlg32.dll", "GetOpenFileNameA");
-    dialogMissing = open == nullptr;
     return open ? open(dialog) : FALSE;
 }
 
 DWORD FileDialogError() {
-    if (dialogMissing) return CDERR_INITIALIZATION;
     auto error =
         Find<decltype(&CommDlgExtendedError)>(dialogLibrary, dialogTried, "comdlg32.dll", "CommDlgExtendedError");
     return error ? error() : CDERR_INITIALIZATION;
