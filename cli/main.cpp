@@ -155,7 +155,10 @@ int main(int argc, char** argv) {
     // broken by Ctrl+C: the main thread takes it.
     if (!live) HoldInterrupts();
 
-    if (!StartHeadless(options.width, options.height)) {
+    PlanEarlyDecodes(options.commands);
+    // Settings given as arguments come at once: the first pass draws them
+    // all instead of starting on the first and drawing again.
+    if (!StartHeadless(options.width, options.height, !live && !options.commands.empty())) {
         fprintf(stderr, "quorvel-cli: the worker threads could not be started\n");
         return Finish(kExitFailed);
     }
@@ -178,8 +181,11 @@ int main(int argc, char** argv) {
     bool going = true;
     if (!options.commands.empty()) {
         for (const std::string& command : options.commands) {
-            if (!(going = runOne(ProgramLine(command)))) break;
+            const std::string line = ProgramLine(command);
+            if (!OnlyChangesSettings(line)) ReleaseFirstPass();
+            if (!(going = runOne(line))) break;
         }
+        ReleaseFirstPass();
     } else {
         std::string line;
         while (going && ReadLine(line)) going = runOne(line);

@@ -266,7 +266,14 @@ bool BuiltinNightWanted() {
     return s.nightImageDefault || !(s.nightImageClassic || s.nightImageFile || s.nightImageHalfDay ||
                                     s.nightImageDarkDay || s.nightImageBlack);
 }
+
+bool skipEarly[2] = {false, false};  // day, night; set before the RenderThread starts
 }  // namespace
+
+void SkipEarlyDecodes(bool day, bool night) {
+    skipEarly[0] = day;
+    skipEarly[1] = night;
+}
 
 void DecodeBuiltinImagesEarly(void (*alongside)()) {
     // Most runs show the built-in maps, and nothing is drawn before the
@@ -283,6 +290,9 @@ void DecodeBuiltinImagesEarly(void (*alongside)()) {
     const int64_t started = MonotonicMs();
     for (int i = 0; i < 2; ++i) {
         ImageSlot& slot = *slots[i];
+        // Not even the bitmap: fresh memory costs as much as a good part of
+        // the decode, and the pass may never need it.
+        if (skipEarly[i]) continue;
         if (!slot.surface->bits) {
             if (CreateImageSurface(slot.surface) != 0) continue;
             created[i] = true;
@@ -295,7 +305,10 @@ void DecodeBuiltinImagesEarly(void (*alongside)()) {
         }
     }
     // The night map is the smaller file: its thread takes the other job.
-    if (count == 2 && ParallelWidth() >= 2) {
+    // With one image or none to decode, the other job has a thread to
+    // itself, which then starts on the first pass's rows already warm.
+    if (alongside && ParallelWidth() >= 2) {
+        for (int i = count; i < 2; ++i) decodes[i] = Decode{nullptr, 0, nullptr, false, std::string(), nullptr, nullptr};
         decodes[1].then = alongside;
         DecodeAll(decodes, 2);
     } else {

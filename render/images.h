@@ -7,5 +7,11 @@
 // failure is left to the pass, which loads again and reports.
 void DecodeBuiltinImagesEarly(void (*alongside)() = nullptr);
 
+// Called before the RenderThread starts by a front end that knows its
+// commands will choose the day or night image source themselves before a
+// picture is drawn: that image is then not decoded in advance.  Only speed
+// depends on it; a pass that finds an image wanted and not loaded loads it.
+void SkipEarlyDecodes(bool day, bool night);
+
 // Forgets what the bitmaps hold, so the next pass loads them again (tests).
 void ForgetLoadedImages();

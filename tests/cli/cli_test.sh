@@ -134,6 +134,29 @@ rc 0" "$got"
   'gmove 0 0' 'mark 40 40 label B' > /dev/null
 cmp -s "$work/quick.bmp" "$work/slow.bmp" || fail "quick-picture: the lines from standard input drew another picture"
 
+# Setting lines given as arguments are drawn together in one pass, and an
+# image they leave out at first is still drawn when a later line takes it
+# back; a line that waits for a drawing gets one at once.
+when=(--size 200x200 --time 2026-06-21T12:00:00Z)
+got=$("$cli" "${when[@]}" -o "$work/classic.bmp" 'set diag on' 'set dayimage classic' \
+  'set nightimage classic' | grep -c 'Starting globe draw')
+expect one-pass 1 "$got"
+"$cli" "${when[@]}" -o "$work/builtin.bmp" > /dev/null
+while IFS='|' read -r name lines; do
+  eval "args=($lines)"
+  "$cli" "${when[@]}" -o "$work/back.bmp" "${args[@]}" > /dev/null
+  cmp -s "$work/builtin.bmp" "$work/back.bmp" || fail "images-back $name: not the built-in images' picture"
+done <<'CASES'
+day|'set dayimage classic' 'set dayimage default'
+night|'set nightimage black' 'set nightimage default'
+both|'set dayimage file' 'set nightimage classic' 'set dayimage default' 'set nightimage default'
+CASES
+got=$(timeout 60 "$cli" --echo-rc "${when[@]}" 'set dayimage classic' 'wait redraw' 'q dayimage')
+expect wait-first "rc 0
+rc 0
+DAYIMAGE CLASSIC
+rc 0" "$got"
+
 # A PNG holds the pixels of the BMP, whether its rows come straight from
 # the globe bitmap or between margins (beside it or above and below).
 for size in 61x61 70x61 61x70 1023x1023; do
