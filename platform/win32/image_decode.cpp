@@ -161,10 +161,18 @@ bool StartsWith(const uint8_t* data, size_t size, const char* magic, size_t leng
     return size >= length && std::memcmp(data, magic, length) == 0;
 }
 
-bool HeaderSane(const uint8_t* data, size_t size, std::string* reason) {
-    if (StartsWith(data, size, "\xFF\xD8\xFF", 3)) return JpegHeaderSane(data, size, reason);
-    if (StartsWith(data, size, "BM", 2)) return BmpHeaderSane(data, size, reason);
+// Also names the decoder of the format found.
+bool HeaderSane(const uint8_t* data, size_t size, const CLSID** decoder, std::string* reason) {
+    if (StartsWith(data, size, "\xFF\xD8\xFF", 3)) {
+        *decoder = &CLSID_WICJpegDecoder;
+        return JpegHeaderSane(data, size, reason);
+    }
+    if (StartsWith(data, size, "BM", 2)) {
+        *decoder = &CLSID_WICBmpDecoder;
+        return BmpHeaderSane(data, size, reason);
+    }
     if (StartsWith(data, size, "GIF87a", 6) || StartsWith(data, size, "GIF89a", 6)) {
+        *decoder = &CLSID_WICGifDecoder;
         return GifHeaderSane(data, size, reason);
     }
     *reason = "not a BMP, GIF or JPEG image";
@@ -232,8 +240,25 @@ struct WicTarget {
     bool* stopped;
 };
 
-bool DecodeWithWic(WicObjects* wic, const uint8_t* data, size_t size, const WicTarget& target,
-                   std::string* reason) {
+// The decoder of the format the header named, made directly and given the
+// stream; only if that fails the factory's search, which reads the
+// registration of every decoder installed to find one that takes the
+// stream (under Wine a fifth of a built-in image's decode).
+HRESULT MakeDecoder(WicObjects* wic, const CLSID& decoderClass) {
+    HRESULT hr = CoCreateInstance(decoderClass, nullptr, CLSCTX_INPROC_SERVER, IID_IWICBitmapDecoder,
+                                  reinterpret_cast<void**>(&wic->decoder));
+    if (SUCCEEDED(hr)) hr = wic->decoder->Initialize(wic->stream, WICDecodeMetadataCacheOnDemand);
+    if (SUCCEEDED(hr)) return hr;
+    ReleaseOne(&wic->decoder);
+    LARGE_INTEGER start{};
+    hr = wic->stream->Seek(start, STREAM_SEEK_SET, nullptr);
+    if (FAILED(hr)) return hr;
+    return wic->factory->CreateDecoderFromStream(wic->stream, nullptr, WICDecodeMetadataCacheOnDemand,
+                                                 &wic->decoder);
+}
+
+bool DecodeWithWic(WicObjects* wic, const uint8_t* data, size_t size, const CLSID& decoderClass,
+                   const WicTarget& target, std::string* reason) {
     HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                   IID_IWICImagingFactory, reinterpret_cast<void**>(&wic->factory));
     if (FAILED(hr)) {
@@ -250,8 +275,7 @@ bool DecodeWithWic(WicObjects* wic, const uint8_t* data, size_t size, const WicT
         *reason = Failure("creating the stream", hr);
         return false;
     }
-    hr = wic->factory->CreateDecoderFromStream(wic->stream, nullptr, WICDecodeMetadataCacheOnDemand,
-                                               &wic->decoder);
+    hr = MakeDecoder(wic, decoderClass);
     if (FAILED(hr)) {
         *reason = Failure("reading the image", hr);
         return false;
@@ -322,7 +346,8 @@ bool DecodeTo(const uint8_t* data, size_t size, const WicTarget& target, std::st
         *reason = "file too large";
         return false;
     }
-    if (!HeaderSane(data, size, reason)) return false;
+    const CLSID* decoderClass = nullptr;
+    if (!HeaderSane(data, size, &decoderClass, reason)) return false;
     // The render thread may or may not have joined COM, and in either
     // apartment. Joining again just counts up (S_FALSE) and must be undone;
     // a thread already in the other apartment (RPC_E_CHANGED_MODE) can use
@@ -333,7 +358,7 @@ bool DecodeTo(const uint8_t* data, size_t size, const WicTarget& target, std::st
         return false;
     }
     WicObjects wic;
-    bool ok = DecodeWithWic(&wic, data, size, target, reason);
+    bool ok = DecodeWithWic(&wic, data, size, *decoderClass, target, reason);
     ReleaseAll(&wic);
     if (SUCCEEDED(joined)) CoUninitialize();
     return ok;
