@@ -214,18 +214,18 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
     // for a pass by its number.
     JoinUnchangedRequests(true);
     setvbuf(stdout, nullptr, _IONBF, 0);
-    // First: it decodes the images while the rest of the start-up (under
-    // Wine, loading the rich-edit library and making the window take a
-    // good part of the start) goes on.  It waits at most 5 seconds for the
-    // thread's first signal; a slow start only delays the window.
-    StartRenderThread();
     LoadRexxOnFirstUse();
     FindProgramFolder();
     hIcon = LoadIconA(hInst, RES_GLICON);
     LoadLibraryA("RICHED32.DLL");
     if (!RegisterMainClass()) return FailStart("the window class could not be registered");
 
-    // At most 5 seconds, as the RenderThread's.
+    // The RenderThread decodes the images while the window is made.  Only
+    // after the rich-edit library: the two would load their libraries at
+    // the same time, one waiting on the other's turn (under Wine the start
+    // was about 40 ms slower that way).  Each start waits at most 5 seconds
+    // for the thread's first signal; a slow start only delays the window.
+    StartRenderThread();
     StartCommandThread();
     CreatePaletteObjects();
     hMenuBar = LoadMenuA(hInst, RES_GLMENU);
