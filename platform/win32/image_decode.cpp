@@ -243,7 +243,7 @@ struct WicTarget {
 // The decoder of the format the header named, made directly and given the
 // stream; only if that fails the factory's search, which reads the
 // registration of every decoder installed to find one that takes the
-// stream (under Wine a fifth of a built-in image's decode).
+// stream (under Wine about a tenth of a built-in image's decode).
 HRESULT MakeDecoder(WicObjects* wic, const CLSID& decoderClass) {
     HRESULT hr = CoCreateInstance(decoderClass, nullptr, CLSCTX_INPROC_SERVER, IID_IWICBitmapDecoder,
                                   reinterpret_cast<void**>(&wic->decoder));
