@@ -43,6 +43,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/clock.h"
 #include "core/palette.h"
@@ -57,6 +58,10 @@
 #include "render/parallel.h"
 #include "render/render_state.h"
 #include "render/surface_pass.h"
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -162,7 +167,7 @@ bool FixesStart(int32_t n) {
 // the tabulated sine and cosine being rounded; from there on n <= 0, so any
 // larger |p| may share the last entry.
 const int32_t kAxisEntries = 16400;
-uint16_t axisRoots[kAxisEntries];
+uint16_t axisRoots[kAxisEntries + 1];  // one more: a gather reads two entries
 int32_t axisRootsFor = -1;  // the RR the table holds
 
 void PrepareAxisRoots(int32_t RR) {
@@ -453,81 +458,447 @@ inline void Shade(uint8_t* pixel, int32_t lon, int32_t lat, int32_t imageRow, We
     pixel[2] = static_cast<uint8_t>(red);
 }
 
-// The disc of one row, x = -hw..hw.  The left half (x <= 0) fills the
-// caches in the order the algorithm computes, the right half reads them.
+// What a row's pixels share, worked out once per row and kept in locals,
+// where the compiler can keep it in registers.
+struct RowMath {
+    int32_t R, y, rest, lightY;
+    int32_t r, lat, imageRow;  // the untilted view's
+    const uint8_t* sprite;
+    int32_t cL, sL, zrY, pY, axis2, viewLon;
+    Lighting light;
+    ExactDivisor byR32;
+};
+
+RowMath MathOf(const Row& row) {
+    const int32_t y32 = 32 * row.y;
+    return RowMath{pass.R,
+                   row.y,
+                   row.rest,
+                   pass.ly * y32,
+                   row.r,
+                   row.lat,
+                   row.imageRow,
+                   row.sprite,
+                   pass.cL,
+                   pass.sL,
+                   pass.sL * y32,
+                   pass.cL * y32,
+                   1024 * pass.RR,
+                   pass.viewLon,
+                   Lighting{pass.lx, pass.lz, pass.byFourRR, static_cast<uint32_t>(1025 * pass.RR), pass.weights},
+                   pass.byR32};
+}
+
+// A pixel of the left half (x <= 0): it fills the caches in the order the
+// algorithm computes.
+template <bool Tilted, Light L, Day D, Night N>
+inline void LeftPixel(const RowMath& m, int32_t x, uint8_t* pixel, int32_t& start, Caches& caches) {
+    const bool needZ = Tilted || L != Light::None;
+    const int32_t t = -x;
+    const int32_t x32 = 32 * x;
+    int32_t z32 = 0;
+    if (needZ) {
+        z32 = ZRoot(m.rest - x * x, start);
+        caches.z[t] = z32;
+    }
+    const Weight weight = Weigh<L>(m.light, x, m.y, m.lightY, z32);
+    int32_t zr = 0, r = m.r, lat = m.lat;
+    if (Tilted) {
+        zr = m.cL * z32 - m.zrY;
+        const int32_t p1000 = m.sL * z32 + m.pY;
+        const int32_t p = p1000 / 1000;
+        r = AxisRoot(p, m.axis2, start);
+        if (r < -x32) r = -x32;
+        if (r < std::abs(p)) {
+            lat = Acos(Divide(r * 1000, m.byR32));
+            if (p < 0) lat = -lat;
+        } else {
+            lat = 90000 - Acos(Divide(p1000, m.byR32));
+        }
+        caches.r[t] = r;
+        caches.lat[t] = lat;
+        if (UsesImages<D, N>()) caches.imageRow[t] = ImageRowOffset(lat);
+    }
+    const int index = SpriteIndex(m.sprite, x + m.R);
+    if (index != PALETTE_TRANSPARENT) {
+        PutPalette(pixel, index);
+        caches.relLon[t] = kNoLongitude;
+        return;
+    }
+    const int32_t relative = RelativeLongitude<Tilted>(x32, zr, r);
+    caches.relLon[t] = relative;
+    Shade<L, D, N>(pixel, AbsoluteLongitude(relative, m.viewLon), lat, Tilted ? caches.imageRow[t] : m.imageRow,
+                   weight);
+}
+
+// A pixel of the right half (x > 0), from the caches its mirror filled.
+template <bool Tilted, Light L, Day D, Night N>
+inline void RightPixel(const RowMath& m, int32_t x, uint8_t* pixel, const Caches& caches) {
+    const bool needZ = Tilted || L != Light::None;
+    const int32_t z32 = needZ ? caches.z[x] : 0;
+    const Weight weight = Weigh<L>(m.light, x, m.y, m.lightY, z32);
+    const int index = SpriteIndex(m.sprite, x + m.R);
+    if (index != PALETTE_TRANSPARENT) {
+        PutPalette(pixel, index);
+        return;
+    }
+    const int32_t r = Tilted ? caches.r[x] : m.r;
+    const int32_t lat = Tilted ? caches.lat[x] : m.lat;
+    const int32_t mirror = caches.relLon[x];
+    const int32_t relative = mirror != kNoLongitude
+                                 ? MirrorLongitude(mirror)
+                                 : RelativeLongitude<Tilted>(32 * x, Tilted ? m.cL * z32 - m.zrY : 0, r);
+    Shade<L, D, N>(pixel, AbsoluteLongitude(relative, m.viewLon), lat, Tilted ? caches.imageRow[x] : m.imageRow,
+                   weight);
+}
+
+// The disc of one row, x = -hw..hw: the left half fills the caches, the
+// right half reads them.
 template <bool Tilted, Light L, Day D, Night N>
 void DrawDisc(const Row& row, int32_t& sqrtStart, Caches& caches) {
-    const bool needZ = Tilted || L != Light::None;
-    const int32_t R = pass.R;
-    const int32_t y = row.y;
-    const int32_t y32 = 32 * y;
-    const int32_t lightY = pass.ly * y32;
-    const int32_t cL = pass.cL, sL = pass.sL;
-    const int32_t zrY = sL * y32, pY = cL * y32;
-    const int32_t axis2 = 1024 * pass.RR;
-    const int32_t viewLon = pass.viewLon;
-    const Lighting light{pass.lx, pass.lz, pass.byFourRR, static_cast<uint32_t>(1025 * pass.RR), pass.weights};
-    const ExactDivisor byR32 = pass.byR32;
+    const RowMath m = MathOf(row);
     int32_t start = sqrtStart;  // in a register for the whole row
-    uint8_t* pixel = row.globe + 3 * (R - row.hw);
-    const uint8_t* sprite = row.sprite;
-
-    for (int32_t x = -row.hw; x <= 0; ++x, pixel += 3) {
-        const int32_t t = -x;
-        const int32_t x32 = 32 * x;
-        int32_t z32 = 0;
-        if (needZ) {
-            z32 = ZRoot(row.rest - x * x, start);
-            caches.z[t] = z32;
-        }
-        const Weight weight = Weigh<L>(light, x, y, lightY, z32);
-        int32_t zr = 0, r = row.r, lat = row.lat;
-        if (Tilted) {
-            zr = cL * z32 - zrY;
-            const int32_t p1000 = sL * z32 + pY;
-            const int32_t p = p1000 / 1000;
-            r = AxisRoot(p, axis2, start);
-            if (r < -x32) r = -x32;
-            if (r < std::abs(p)) {
-                lat = Acos(Divide(r * 1000, byR32));
-                if (p < 0) lat = -lat;
-            } else {
-                lat = 90000 - Acos(Divide(p1000, byR32));
-            }
-            caches.r[t] = r;
-            caches.lat[t] = lat;
-            if (UsesImages<D, N>()) caches.imageRow[t] = ImageRowOffset(lat);
-        }
-        const int index = SpriteIndex(sprite, x + R);
-        if (index != PALETTE_TRANSPARENT) {
-            PutPalette(pixel, index);
-            caches.relLon[t] = kNoLongitude;
-            continue;
-        }
-        const int32_t relative = RelativeLongitude<Tilted>(x32, zr, r);
-        caches.relLon[t] = relative;
-        Shade<L, D, N>(pixel, AbsoluteLongitude(relative, viewLon), lat, Tilted ? caches.imageRow[t] : row.imageRow,
-                       weight);
-    }
-    for (int32_t x = 1; x <= row.hw; ++x, pixel += 3) {
-        const int32_t z32 = needZ ? caches.z[x] : 0;
-        const Weight weight = Weigh<L>(light, x, y, lightY, z32);
-        const int index = SpriteIndex(sprite, x + R);
-        if (index != PALETTE_TRANSPARENT) {
-            PutPalette(pixel, index);
-            continue;
-        }
-        const int32_t r = Tilted ? caches.r[x] : row.r;
-        const int32_t lat = Tilted ? caches.lat[x] : row.lat;
-        const int32_t mirror = caches.relLon[x];
-        const int32_t relative = mirror != kNoLongitude
-                                     ? MirrorLongitude(mirror)
-                                     : RelativeLongitude<Tilted>(32 * x, Tilted ? cL * z32 - zrY : 0, r);
-        Shade<L, D, N>(pixel, AbsoluteLongitude(relative, viewLon), lat, Tilted ? caches.imageRow[x] : row.imageRow,
-                       weight);
-    }
+    uint8_t* pixel = row.globe + 3 * (m.R - row.hw);
+    for (int32_t x = -row.hw; x <= 0; ++x, pixel += 3) LeftPixel<Tilted, L, D, N>(m, x, pixel, start, caches);
+    for (int32_t x = 1; x <= row.hw; ++x, pixel += 3) RightPixel<Tilted, L, D, N>(m, x, pixel, caches);
     sqrtStart = start;
 }
+
+// ---------------------------------------------------------------------------
+// Eight pixels at a time
+//
+// On a processor with AVX2 the disc is drawn eight pixels at once.  Each
+// step of the scalar pixel has an exact vector form: the divisions are
+// double-precision divisions truncated (exact for int32 operands, since a
+// quotient cannot come within rounding of an integer it is not), the square
+// roots are the same correctly rounded root, and the tables are gathered.
+// What the vector form does not handle -- an ambiguous LSQRT or one that
+// keeps its start value, a LIGHTCOS or LACOS argument out of range, an
+// overlay, a texel at the very end of an image, a mirror that worked its
+// longitude out itself -- sends the whole group of eight to the scalar
+// pixels, which then draw it exactly as they always have.  Nothing of a
+// group is written before it is known to need no such help.
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define QV_WIDE_PIXELS 1
+#define WIDE_TARGET __attribute__((target("avx2")))
+
+WIDE_TARGET inline __m256i Wide(int32_t v) { return _mm256_set1_epi32(v); }
+
+// trunc(a / b) for int32 a and a positive b, as C's division.
+WIDE_TARGET inline __m256i DivideBy(__m256i a, __m256d b) {
+    const __m256d low = _mm256_div_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(a)), b);
+    const __m256d high = _mm256_div_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(a, 1)), b);
+    return _mm256_set_m128i(_mm256_cvttpd_epi32(high), _mm256_cvttpd_epi32(low));
+}
+
+WIDE_TARGET inline __m256i DivideLanes(__m256i a, __m256i b) {
+    const __m256d low = _mm256_div_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(a)),
+                                      _mm256_cvtepi32_pd(_mm256_castsi256_si128(b)));
+    const __m256d high = _mm256_div_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(a, 1)),
+                                       _mm256_cvtepi32_pd(_mm256_extracti128_si256(b, 1)));
+    return _mm256_set_m128i(_mm256_cvttpd_epi32(high), _mm256_cvttpd_epi32(low));
+}
+
+WIDE_TARGET inline __m256i FloorRoots(__m256i n) {
+    const __m256d low = _mm256_sqrt_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(n)));
+    const __m256d high = _mm256_sqrt_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(n, 1)));
+    return _mm256_set_m128i(_mm256_cvttpd_epi32(high), _mm256_cvttpd_epi32(low));
+}
+
+WIDE_TARGET inline bool AnyLane(__m256i mask) { return _mm256_movemask_epi8(mask) != 0; }
+
+// Acos of every lane; *outside collects the lanes LACOS must answer.
+WIDE_TARGET inline __m256i Acoses(__m256i v, __m256i* outside) {
+    const __m256i magnitude = _mm256_abs_epi32(v);
+    const __m256i limit = Wide(1000);
+    *outside = _mm256_or_si256(*outside, _mm256_cmpgt_epi32(magnitude, limit));
+    const __m256i entry = _mm256_i32gather_epi32(ACOSTAB, _mm256_min_epi32(magnitude, limit), 4);
+    const __m256i twice = _mm256_add_epi32(entry, entry);
+    return _mm256_blendv_epi8(twice, _mm256_sub_epi32(Wide(180000), twice), _mm256_cmpgt_epi32(_mm256_setzero_si256(), v));
+}
+
+// The order the lanes are kept in the caches of the left half, whose index
+// is -x.
+WIDE_TARGET inline __m256i Reversed(__m256i v) {
+    return _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+}
+
+WIDE_TARGET inline void StoreLanes(int32_t* at, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), v); }
+
+WIDE_TARGET inline __m256i LoadLanes(const int32_t* at) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+// Whether the eight pixels from column c have no overlay.
+inline bool NoOverlay(const uint8_t* spriteRow, int32_t column) {
+    for (int32_t i = 0; i < 8; ++i) {
+        if (SpriteIndex(spriteRow, column + i) != PALETTE_TRANSPARENT) return false;
+    }
+    return true;
+}
+
+// The weights of eight pixels, as Weigh.
+struct Weights8 {
+    __m256i day, night;
+};
+
+template <Light L>
+WIDE_TARGET inline Weights8 WeighEight(const RowMath& m, __m256i x, __m256i z32, __m256i* outside) {
+    if (L == Light::None) return Weights8{Wide(256), _mm256_setzero_si256()};
+    const __m256i n = _mm256_add_epi32(
+        _mm256_add_epi32(_mm256_mullo_epi32(Wide(m.light.lx), _mm256_slli_epi32(x, 5)), Wide(m.lightY)),
+        _mm256_mullo_epi32(Wide(m.light.lz), z32));
+    *outside = _mm256_or_si256(
+        *outside, _mm256_cmpgt_epi32(_mm256_abs_epi32(n), Wide(static_cast<int32_t>(m.light.inRange) - 1)));
+    const __m256i index = _mm256_add_epi32(DivideBy(n, _mm256_set1_pd(4.0 * pass.RR)), Wide(256));
+    const __m256i safe = _mm256_min_epi32(_mm256_max_epi32(index, _mm256_setzero_si256()), Wide(513));
+    const int* table = reinterpret_cast<const int*>(m.light.weights);
+    return Weights8{_mm256_i32gather_epi32(table, safe, 8), _mm256_i32gather_epi32(table + 1, safe, 8)};
+}
+
+WIDE_TARGET inline __m256i AbsoluteLongitudes(__m256i relative, int32_t viewLon) {
+    __m256i lon = _mm256_add_epi32(relative, Wide(viewLon));
+    lon = _mm256_sub_epi32(lon, _mm256_and_si256(_mm256_cmpgt_epi32(lon, Wide(180000)), Wide(360000)));
+    return _mm256_add_epi32(lon, _mm256_and_si256(_mm256_cmpgt_epi32(Wide(-180000), lon), Wide(360000)));
+}
+
+WIDE_TARGET inline __m256i Channel(__m256i texels, int shift) {
+    return _mm256_and_si256(_mm256_srli_epi32(texels, shift), Wide(255));
+}
+
+WIDE_TARGET inline __m256i Scaled(__m256i value, __m256i weight) {
+    return _mm256_srli_epi32(_mm256_mullo_epi32(value, weight), 8);
+}
+
+// Shade for eight pixels: their colours as blue | green << 8 | red << 16,
+// or false when a texel lies too near an image's end to be gathered whole.
+template <Light L, Day D, Night N>
+WIDE_TARGET inline bool ShadeEight(__m256i lon, __m256i lat, __m256i imageRow, const Weights8& weight,
+                                   __m256i* colours) {
+    const bool needBit = D == Day::Classic || N == Night::Classic;
+    __m256i land = _mm256_setzero_si256();
+    if (needBit) {
+        const __m256i mx = DivideBy(_mm256_mullo_epi32(_mm256_add_epi32(lon, Wide(180000)), Wide(1799)),
+                                    _mm256_set1_pd(360000.0));
+        const __m256i my = DivideBy(_mm256_mullo_epi32(_mm256_add_epi32(lat, Wide(90000)), Wide(899)),
+                                    _mm256_set1_pd(180000.0));
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(my, Wide(LANDMAP_ROW_BYTES)), _mm256_srli_epi32(mx, 3));
+        const __m256i bytes = _mm256_i32gather_epi32(reinterpret_cast<const int*>(pass.plane), at, 1);
+        const __m256i bit = _mm256_and_si256(
+            _mm256_srlv_epi32(bytes, _mm256_sub_epi32(Wide(7), _mm256_and_si256(mx, Wide(7)))), Wide(1));
+        land = _mm256_cmpeq_epi32(bit, Wide(1));
+    }
+    __m256i dayTexels = _mm256_setzero_si256();
+    __m256i nightTexels = _mm256_setzero_si256();
+    if (UsesImages<D, N>()) {
+        const __m256i ix = DivideBy(_mm256_mullo_epi32(_mm256_add_epi32(lon, Wide(180000)), Wide(IMAGE_WIDTH - 1)),
+                                    _mm256_set1_pd(360000.0));
+        const __m256i texel = _mm256_add_epi32(imageRow, _mm256_mullo_epi32(ix, Wide(3)));
+        // A gather reads four bytes: the image's last texel has only three.
+        if (AnyLane(_mm256_cmpgt_epi32(texel, Wide(IMAGE_STRIDE * IMAGE_HEIGHT - 4)))) return false;
+        if (D == Day::Image) {
+            Prefetch(pass.dayBits, _mm256_extract_epi32(texel, 0));
+            Prefetch(pass.dayBits, _mm256_extract_epi32(texel, 7));
+            dayTexels = _mm256_i32gather_epi32(reinterpret_cast<const int*>(pass.dayBits), texel, 1);
+        }
+        if (N == Night::Image) {
+            Prefetch(pass.nightBits, _mm256_extract_epi32(texel, 0));
+            Prefetch(pass.nightBits, _mm256_extract_epi32(texel, 7));
+            nightTexels = _mm256_i32gather_epi32(reinterpret_cast<const int*>(pass.nightBits), texel, 1);
+        }
+    }
+    __m256i dayBlue, dayGreen, dayRed;
+    if (D == Day::Classic) {
+        dayBlue = _mm256_blendv_epi8(Wide(pass.water.blue), Wide(pass.land.blue), land);
+        dayGreen = _mm256_blendv_epi8(Wide(pass.water.green), Wide(pass.land.green), land);
+        dayRed = _mm256_blendv_epi8(Wide(pass.water.red), Wide(pass.land.red), land);
+    } else {
+        dayBlue = Channel(dayTexels, 0);
+        dayGreen = Channel(dayTexels, 8);
+        dayRed = Channel(dayTexels, 16);
+    }
+    __m256i blue = dayBlue, green = dayGreen, red = dayRed;
+    if (L != Light::None) {
+        blue = Scaled(dayBlue, weight.day);
+        green = Scaled(dayGreen, weight.day);
+        red = Scaled(dayRed, weight.day);
+        if (N != Night::None) {
+            // A zero night weight adds nothing, as the scalar pixel's test
+            // of it skips nothing.
+            __m256i nightBlue, nightGreen, nightRed;
+            if (N == Night::Image) {
+                nightBlue = Channel(nightTexels, 0);
+                nightGreen = Channel(nightTexels, 8);
+                nightRed = Channel(nightTexels, 16);
+            } else if (N == Night::Classic) {
+                nightBlue = nightGreen = nightRed = _mm256_and_si256(land, Wide(29));
+            } else if (N == Night::HalfDay) {
+                nightBlue = _mm256_srli_epi32(dayBlue, 1);
+                nightGreen = _mm256_srli_epi32(dayGreen, 1);
+                nightRed = _mm256_srli_epi32(dayRed, 1);
+            } else {
+                nightBlue = _mm256_srli_epi32(dayBlue, 2);
+                nightGreen = _mm256_srli_epi32(dayGreen, 2);
+                nightRed = _mm256_srli_epi32(dayRed, 2);
+            }
+            blue = _mm256_add_epi32(blue, Scaled(nightBlue, weight.night));
+            green = _mm256_add_epi32(green, Scaled(nightGreen, weight.night));
+            red = _mm256_add_epi32(red, Scaled(nightRed, weight.night));
+        }
+    }
+    const __m256i byte = Wide(255);
+    *colours = _mm256_or_si256(
+        _mm256_or_si256(_mm256_and_si256(blue, byte), _mm256_slli_epi32(_mm256_and_si256(green, byte), 8)),
+        _mm256_slli_epi32(_mm256_and_si256(red, byte), 16));
+    return true;
+}
+
+// Eight colours to 24 bytes of the row, exactly: the bytes after them may
+// already hold the margin.
+WIDE_TARGET inline void PutEight(uint8_t* pixel, __m256i colours) {
+    const __m256i packing = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
+                                             0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256i packed = _mm256_shuffle_epi8(colours, packing);
+    const __m128i low = _mm256_castsi256_si128(packed);
+    const __m128i high = _mm256_extracti128_si256(packed, 1);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(pixel), low);
+    const int32_t lowRest = _mm_extract_epi32(low, 2);
+    memcpy(pixel + 8, &lowRest, 4);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(pixel + 12), high);
+    const int32_t highRest = _mm_extract_epi32(high, 2);
+    memcpy(pixel + 20, &highRest, 4);
+}
+
+// Left-half pixels x0..x0+7, all left of the middle.  False, with nothing
+// written but caches the scalar pixels rewrite, when the group needs them.
+template <bool Tilted, Light L, Day D, Night N>
+WIDE_TARGET bool LeftEight(const RowMath& m, int32_t x0, uint8_t* pixel, int32_t& start, Caches& caches) {
+    if (!NoOverlay(m.sprite, x0 + m.R)) return false;
+    const bool needZ = Tilted || L != Light::None;
+    const __m256i one = Wide(1);
+    const __m256i x = _mm256_add_epi32(Wide(x0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i x32 = _mm256_slli_epi32(x, 5);
+    __m256i outside = _mm256_setzero_si256();
+    __m256i z32 = _mm256_setzero_si256();
+    if (needZ) {
+        const __m256i k = _mm256_sub_epi32(Wide(m.rest), _mm256_mullo_epi32(x, x));
+        if (AnyLane(_mm256_cmpgt_epi32(one, k))) return false;  // a root of 0 keeps the start
+        const __m256i n = _mm256_slli_epi32(k, 10);
+        z32 = FloorRoots(n);
+        const __m256i next = _mm256_add_epi32(z32, one);
+        if (AnyLane(_mm256_cmpeq_epi32(_mm256_mullo_epi32(next, next), _mm256_add_epi32(n, one)))) return false;
+    }
+    const Weights8 weight = WeighEight<L>(m, x, z32, &outside);
+    __m256i zr = _mm256_setzero_si256(), r = Wide(m.r), lat = Wide(m.lat), imageRow = Wide(m.imageRow);
+    __m256i axisRoot = _mm256_setzero_si256();
+    if (Tilted) {
+        zr = _mm256_sub_epi32(_mm256_mullo_epi32(Wide(m.cL), z32), Wide(m.zrY));
+        const __m256i p1000 = _mm256_add_epi32(_mm256_mullo_epi32(Wide(m.sL), z32), Wide(m.pY));
+        const __m256i p = DivideBy(p1000, _mm256_set1_pd(1000.0));
+        const __m256i magnitude = _mm256_abs_epi32(p);
+        const __m256i entry = _mm256_and_si256(
+            _mm256_i32gather_epi32(reinterpret_cast<const int*>(axisRoots),
+                                   _mm256_min_epi32(magnitude, Wide(kAxisEntries - 1)), 2),
+            Wide(0xFFFF));
+        if (AnyLane(_mm256_andnot_si256(_mm256_cmpeq_epi32(_mm256_and_si256(entry, Wide(kAmbiguous | kKeepsStart)),
+                                                           _mm256_setzero_si256()),
+                                        Wide(-1)))) {
+            return false;
+        }
+        axisRoot = entry;
+        r = _mm256_max_epi32(entry, _mm256_sub_epi32(_mm256_setzero_si256(), x32));
+        const __m256i nearPole = _mm256_cmpgt_epi32(magnitude, r);  // r < |p|
+        const __m256i arc = Acoses(
+            DivideBy(_mm256_blendv_epi8(p1000, _mm256_mullo_epi32(r, Wide(1000)), nearPole), _mm256_set1_pd(pass.R32)),
+            &outside);
+        const __m256i south = _mm256_cmpgt_epi32(_mm256_setzero_si256(), p);
+        const __m256i polar = _mm256_blendv_epi8(arc, _mm256_sub_epi32(_mm256_setzero_si256(), arc), south);
+        lat = _mm256_blendv_epi8(_mm256_sub_epi32(Wide(90000), arc), polar, nearPole);
+        if (UsesImages<D, N>()) {
+            const __m256i iy = DivideBy(_mm256_mullo_epi32(_mm256_add_epi32(lat, Wide(90000)), Wide(IMAGE_HEIGHT - 1)),
+                                        _mm256_set1_pd(180000.0));
+            imageRow = _mm256_mullo_epi32(_mm256_sub_epi32(Wide(IMAGE_HEIGHT - 1), iy), Wide(IMAGE_STRIDE));
+        }
+    }
+    // The relative longitude: every x here is negative, so r >= 32 in a
+    // tilted view; an untilted row with r = 0 is left to the scalar pixels.
+    __m256i relative;
+    const __m256i across = _mm256_mullo_epi32(x32, Wide(1000));
+    if (Tilted) {
+        const __m256i side = _mm256_cmpgt_epi32(_mm256_abs_epi32(across), _mm256_abs_epi32(zr));
+        const __m256i arc = Acoses(DivideLanes(_mm256_blendv_epi8(across, zr, side), r), &outside);
+        __m256i lon = _mm256_sub_epi32(Wide(90000), arc);
+        lon = _mm256_blendv_epi8(lon, _mm256_sub_epi32(Wide(180000), lon), _mm256_cmpgt_epi32(_mm256_setzero_si256(), zr));
+        lon = _mm256_sub_epi32(lon, _mm256_and_si256(_mm256_cmpgt_epi32(lon, Wide(180000)), Wide(360000)));
+        relative = _mm256_blendv_epi8(lon, _mm256_sub_epi32(_mm256_setzero_si256(), arc), side);
+    } else {
+        if (m.r == 0) return false;
+        relative = _mm256_sub_epi32(Wide(90000), Acoses(DivideBy(across, _mm256_set1_pd(m.r)), &outside));
+    }
+    if (AnyLane(outside)) return false;
+    __m256i colours;
+    if (!ShadeEight<L, D, N>(AbsoluteLongitudes(relative, m.viewLon), lat, imageRow, weight, &colours)) return false;
+
+    const int32_t first = -(x0 + 7);  // the cache index of the last lane
+    if (needZ) StoreLanes(caches.z + first, Reversed(z32));
+    if (Tilted) {
+        StoreLanes(caches.r + first, Reversed(r));
+        StoreLanes(caches.lat + first, Reversed(lat));
+        if (UsesImages<D, N>()) StoreLanes(caches.imageRow + first, Reversed(imageRow));
+    }
+    StoreLanes(caches.relLon + first, Reversed(relative));
+    PutEight(pixel, colours);
+    // LSQRT's start value as the last lane's calls leave it.
+    if (Tilted) {
+        start = _mm256_extract_epi32(axisRoot, 7);
+    } else if (needZ) {
+        start = _mm256_extract_epi32(z32, 7);
+    }
+    return true;
+}
+
+// Right-half pixels x0..x0+7 (x0 >= 1), from the caches.
+template <bool Tilted, Light L, Day D, Night N>
+WIDE_TARGET bool RightEight(const RowMath& m, int32_t x0, uint8_t* pixel, const Caches& caches) {
+    if (!NoOverlay(m.sprite, x0 + m.R)) return false;
+    const bool needZ = Tilted || L != Light::None;
+    const __m256i x = _mm256_add_epi32(Wide(x0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i mirror = LoadLanes(caches.relLon + x0);
+    if (AnyLane(_mm256_cmpeq_epi32(mirror, Wide(kNoLongitude)))) return false;
+    __m256i outside = _mm256_setzero_si256();
+    const __m256i z32 = needZ ? LoadLanes(caches.z + x0) : _mm256_setzero_si256();
+    const Weights8 weight = WeighEight<L>(m, x, z32, &outside);
+    if (AnyLane(outside)) return false;
+    const __m256i relative = _mm256_blendv_epi8(_mm256_sub_epi32(_mm256_setzero_si256(), mirror), mirror,
+                                                _mm256_cmpeq_epi32(mirror, Wide(180000)));
+    const __m256i lat = Tilted ? LoadLanes(caches.lat + x0) : Wide(m.lat);
+    const __m256i imageRow = Tilted && UsesImages<D, N>() ? LoadLanes(caches.imageRow + x0) : Wide(m.imageRow);
+    __m256i colours;
+    if (!ShadeEight<L, D, N>(AbsoluteLongitudes(relative, m.viewLon), lat, imageRow, weight, &colours)) return false;
+    PutEight(pixel, colours);
+    return true;
+}
+
+template <bool Tilted, Light L, Day D, Night N>
+WIDE_TARGET void DrawDiscWide(const Row& row, int32_t& sqrtStart, Caches& caches) {
+    const RowMath m = MathOf(row);
+    int32_t start = sqrtStart;
+    uint8_t* pixel = row.globe + 3 * (m.R - row.hw);
+    int32_t x = -row.hw;
+    for (; x + 7 < 0; x += 8, pixel += 24) {
+        if (LeftEight<Tilted, L, D, N>(m, x, pixel, start, caches)) continue;
+        for (int32_t i = 0; i < 8; ++i) LeftPixel<Tilted, L, D, N>(m, x + i, pixel + 3 * i, start, caches);
+    }
+    for (; x <= 0; ++x, pixel += 3) LeftPixel<Tilted, L, D, N>(m, x, pixel, start, caches);
+    for (; x + 7 <= row.hw; x += 8, pixel += 24) {
+        if (RightEight<Tilted, L, D, N>(m, x, pixel, caches)) continue;
+        for (int32_t i = 0; i < 8; ++i) RightPixel<Tilted, L, D, N>(m, x + i, pixel + 3 * i, caches);
+    }
+    for (; x <= row.hw; ++x, pixel += 3) RightPixel<Tilted, L, D, N>(m, x, pixel, caches);
+    sqrtStart = start;
+}
+#endif
 
 // Outside the disc: the overlay's colour where there is one, else the
 // background.  A byte 0x77 at an even column is two empty pixels, written
@@ -557,17 +928,37 @@ void DrawMargin(const Row& row, int32_t from, int32_t to) {
 
 using DiscRoutine = void (*)(const Row&, int32_t&, Caches&);
 
+bool vectorsWanted = true;  // tests turn them off to check the scalar pixels
+bool widePixels = false;    // for this pass: wanted, and the processor has them
+
+bool ProcessorHasWidePixels() {
+#if QV_WIDE_PIXELS
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+template <bool Tilted, Light L, Day D, Night N>
+DiscRoutine Disc() {
+#if QV_WIDE_PIXELS
+    if (widePixels) return &DrawDiscWide<Tilted, L, D, N>;
+#endif
+    return &DrawDisc<Tilted, L, D, N>;
+}
+
 template <bool Tilted, Light L, Day D>
 DiscRoutine ChooseNight(Night night) {
-    if (L != Light::Sun) return &DrawDisc<Tilted, L, D, Night::None>;
+    if (L != Light::Sun) return Disc<Tilted, L, D, Night::None>();
     switch (night) {
-        case Night::Image: return &DrawDisc<Tilted, L, D, Night::Image>;
-        case Night::Classic: return &DrawDisc<Tilted, L, D, Night::Classic>;
-        case Night::HalfDay: return &DrawDisc<Tilted, L, D, Night::HalfDay>;
-        case Night::DarkDay: return &DrawDisc<Tilted, L, D, Night::DarkDay>;
+        case Night::Image: return Disc<Tilted, L, D, Night::Image>();
+        case Night::Classic: return Disc<Tilted, L, D, Night::Classic>();
+        case Night::HalfDay: return Disc<Tilted, L, D, Night::HalfDay>();
+        case Night::DarkDay: return Disc<Tilted, L, D, Night::DarkDay>();
         case Night::None: break;
     }
-    return &DrawDisc<Tilted, L, D, Night::None>;
+    return Disc<Tilted, L, D, Night::None>();
 }
 
 template <bool Tilted, Light L>
@@ -775,6 +1166,8 @@ void DrawShare(void*, int part) {
 
 }  // namespace
 
+void SetSurfaceVectors(bool wanted) { vectorsWanted = wanted; }
+
 void SetSurfaceSharing(int threads, int32_t chunkRows) {
     sharingThreads = threads > 0 ? threads : 0;
     sharingChunkRows = chunkRows > 0 ? chunkRows : 16;
@@ -864,6 +1257,8 @@ bool SurfacePass(const PassInputs& in, int32_t* resumeRows) {
     sharing.startAtTop = LsqrtStartValue;
     sharing.tilted = tilted;
     sharing.needZ = tilted || light != Light::None;
+    static const bool processorHasThem = ProcessorHasWidePixels();
+    widePixels = vectorsWanted && processorHasThem;
     sharing.drawDisc = tilted ? ChooseLight<true>(light, day, night) : ChooseLight<false>(light, day, night);
     sharing.chunkRows = sharingChunkRows;
     const int32_t rows = sharing.top + R + 1;

@@ -6,3 +6,8 @@
 // `chunkRows` rows.  The pictures are the same whatever the sharing; tests
 // and benchmarks choose it, the program keeps the default (0, 16).
 void SetSurfaceSharing(int threads, int32_t chunkRows);
+
+// Whether the pass may draw eight pixels at a time where the processor can
+// (it does by default); the pictures are the same either way, and tests
+// turn it off to check the pixel-by-pixel drawing too.
+void SetSurfaceVectors(bool wanted);

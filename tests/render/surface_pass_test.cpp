@@ -768,9 +768,13 @@ TEST_F(SurfaceShading, DrawsExactlyWhatThePlainAlgorithmDraws) {
 
         // Whatever the sharing: each chunk of rows starts from the start
         // value of LSQRT that the rows above it leave, and chunks of one
-        // row make every row start so.
+        // row make every row start so.  And whether the pixels are drawn
+        // eight at a time or one by one.
+        for (const bool vectors : {true, false})
         for (const Sharing& sharing : kSharings) {
-            SCOPED_TRACE(testing::Message() << sharing.threads << " threads, chunks of " << sharing.chunkRows);
+            SCOPED_TRACE(testing::Message() << sharing.threads << " threads, chunks of " << sharing.chunkRows
+                                            << (vectors ? ", eight pixels at a time" : ", pixel by pixel"));
+            SetSurfaceVectors(vectors);
             SetSurfaceSharing(sharing.threads, sharing.chunkRows);
             FillGlobe(0xEE);
             LsqrtStartValue = c.lsqrtStart;
@@ -788,6 +792,7 @@ TEST_F(SurfaceShading, DrawsExactlyWhatThePlainAlgorithmDraws) {
                 << firstDifference % (3 * Bitmaps.globe.size) / 3;
         }
     }
+    SetSurfaceVectors(true);
 }
 
 }  // namespace
