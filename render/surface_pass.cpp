@@ -37,6 +37,9 @@
 // - The image texels a few rows ahead are fetched early (see Prefetch).
 // - The rows are shared among the cores (see Sharing), each chunk of rows
 //   starting from exactly the start value of LSQRT the rows above it leave.
+// - Where the processor has AVX2, eight pixels go at once (see Eight
+//   pixels at a time): about a third off a tilted pass with the images,
+//   two fifths with the classic map.
 // What is left is the per-pixel arithmetic and the cache misses of the
 // images, whose texels each row visits along a curve.
 #include <atomic>
@@ -380,8 +383,10 @@ inline int32_t AbsoluteLongitude(int32_t relative, int32_t viewLon) {
 // image rows below this one is the one this column reaches a few globe
 // rows later; fetching it now overlaps the cache miss with the arithmetic
 // of the rows in between instead of stalling the pixel that needs it
-// (measured: about 15% of a tilted 1023-pixel pass).
-const int32_t kPrefetchRows = 4;
+// (measured: about 15% of a tilted 1023-pixel pass).  A dozen rows, since
+// eight pixels at a time reach the texel sooner: four rows left a tilted
+// pass about 7% slower.
+const int32_t kPrefetchRows = 12;
 
 inline void Prefetch(const uint8_t* image, int32_t texel) {
     const int32_t ahead = texel + kPrefetchRows * IMAGE_STRIDE;
@@ -631,7 +636,7 @@ WIDE_TARGET inline __m256i LoadLanes(const int32_t* at) {
 }
 
 // Whether the eight pixels from column c have no overlay.
-inline bool NoOverlay(const uint8_t* spriteRow, int32_t column) {
+__attribute__((always_inline)) inline bool NoOverlay(const uint8_t* spriteRow, int32_t column) {
     for (int32_t i = 0; i < 8; ++i) {
         if (SpriteIndex(spriteRow, column + i) != PALETTE_TRANSPARENT) return false;
     }
