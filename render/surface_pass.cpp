@@ -99,6 +99,20 @@ inline int32_t Divide(int32_t n, const ExactDivisor& divisor) {
     return n < 0 ? -q : q;
 }
 
+// floor(n / d) for 0 <= n < 2^31, as eight pixels at a time divide: n times
+// M = ceil(2^s / d), s = 31 + ceil(log2 d), shifted right by s.  M's excess
+// over 2^s / d times n stays below 1 / d, which keeps every quotient exact,
+// and M < 2^32, so the products fit the unsigned 32 x 32 multiply.
+constexpr uint32_t CeilingLog(uint32_t d) { return d <= 1 ? 0 : 1 + CeilingLog((d + 1) / 2); }
+
+struct Magic {
+    uint32_t multiplier, shift;
+};
+
+constexpr Magic MagicFor(uint32_t d) {
+    return Magic{static_cast<uint32_t>(((uint64_t{1} << (31 + CeilingLog(d))) + d - 1) / d), 31 + CeilingLog(d)};
+}
+
 // LSQRT, step for step, with its start value held by the caller (LSQRT
 // keeps it in LsqrtStartValue; the pass hands it back when it leaves).  One
 // step from x gives y = x + floor((n - x^2) / 2x), and LSQRT stops as soon
@@ -244,6 +258,7 @@ struct Pass {
     int32_t cL, sL;
     int32_t viewLon;
     ExactDivisor byFourRR, byR32;
+    Magic wideFourRR, wideR32;  // the same divisors for eight pixels at a time
     Rgb land, water, back;
     const uint8_t* dayBits;
     const uint8_t* nightBits;
@@ -472,6 +487,7 @@ struct RowMath {
     int32_t cL, sL, zrY, pY, axis2, viewLon;
     Lighting light;
     ExactDivisor byR32;
+    Magic byR;  // the untilted row's r, when it is not 0
 };
 
 RowMath MathOf(const Row& row) {
@@ -491,7 +507,8 @@ RowMath MathOf(const Row& row) {
                    1024 * pass.RR,
                    pass.viewLon,
                    Lighting{pass.lx, pass.lz, pass.byFourRR, static_cast<uint32_t>(1025 * pass.RR), pass.weights},
-                   pass.byR32};
+                   pass.byR32,
+                   MagicFor(row.r > 0 ? static_cast<uint32_t>(row.r) : 1u)};
 }
 
 // A pixel of the left half (x <= 0): it fills the caches in the order the
@@ -590,19 +607,33 @@ void DrawDisc(const Row& row, int32_t& sqrtStart, Caches& caches) {
 
 WIDE_TARGET inline __m256i Wide(int32_t v) { return _mm256_set1_epi32(v); }
 
-// trunc(a / b) for int32 a and a positive b, as C's division.
-WIDE_TARGET inline __m256i DivideBy(__m256i a, __m256d b) {
-    const __m256d low = _mm256_div_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(a)), b);
-    const __m256d high = _mm256_div_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(a, 1)), b);
-    return _mm256_set_m128i(_mm256_cvttpd_epi32(high), _mm256_cvttpd_epi32(low));
-}
-
+// trunc(a / b) for int32 a and positive b, as C divides: a quotient cannot
+// come within rounding of an integer it is not.
 WIDE_TARGET inline __m256i DivideLanes(__m256i a, __m256i b) {
     const __m256d low = _mm256_div_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(a)),
                                       _mm256_cvtepi32_pd(_mm256_castsi256_si128(b)));
     const __m256d high = _mm256_div_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(a, 1)),
                                        _mm256_cvtepi32_pd(_mm256_extracti128_si256(b, 1)));
     return _mm256_set_m128i(_mm256_cvttpd_epi32(high), _mm256_cvttpd_epi32(low));
+}
+
+WIDE_TARGET inline __m256i DivideUnsigned(__m256i n, Magic magic) {
+    const __m256i m = _mm256_set1_epi64x(magic.multiplier);
+    const __m128i shift = _mm_cvtsi32_si128(static_cast<int>(magic.shift));
+    const __m256i even = _mm256_srl_epi64(_mm256_mul_epu32(n, m), shift);
+    const __m256i odd = _mm256_srl_epi64(_mm256_mul_epu32(_mm256_srli_epi64(n, 32), m), shift);
+    return _mm256_blend_epi32(even, _mm256_slli_epi64(odd, 32), 0xAA);
+}
+
+template <uint32_t D>
+WIDE_TARGET inline __m256i DivideUnsigned(__m256i n) {
+    static_assert((uint64_t{1} << (31 + CeilingLog(D))) / D < (uint64_t{1} << 32), "the multiplier must fit");
+    return DivideUnsigned(n, MagicFor(D));
+}
+
+// trunc(n / d), as C divides, for |n| < 2^31.
+WIDE_TARGET inline __m256i DivideSigned(__m256i n, Magic magic) {
+    return _mm256_sign_epi32(DivideUnsigned(_mm256_abs_epi32(n), magic), n);
 }
 
 WIDE_TARGET inline __m256i FloorRoots(__m256i n) {
@@ -656,7 +687,7 @@ WIDE_TARGET inline Weights8 WeighEight(const RowMath& m, __m256i x, __m256i z32,
         _mm256_mullo_epi32(Wide(m.light.lz), z32));
     *outside = _mm256_or_si256(
         *outside, _mm256_cmpgt_epi32(_mm256_abs_epi32(n), Wide(static_cast<int32_t>(m.light.inRange) - 1)));
-    const __m256i index = _mm256_add_epi32(DivideBy(n, _mm256_set1_pd(4.0 * pass.RR)), Wide(256));
+    const __m256i index = _mm256_add_epi32(DivideSigned(n, pass.wideFourRR), Wide(256));
     const __m256i safe = _mm256_min_epi32(_mm256_max_epi32(index, _mm256_setzero_si256()), Wide(513));
     const int* table = reinterpret_cast<const int*>(m.light.weights);
     return Weights8{_mm256_i32gather_epi32(table, safe, 8), _mm256_i32gather_epi32(table + 1, safe, 8)};
@@ -684,10 +715,8 @@ WIDE_TARGET inline bool ShadeEight(__m256i lon, __m256i lat, __m256i imageRow, c
     const bool needBit = D == Day::Classic || N == Night::Classic;
     __m256i land = _mm256_setzero_si256();
     if (needBit) {
-        const __m256i mx = DivideBy(_mm256_mullo_epi32(_mm256_add_epi32(lon, Wide(180000)), Wide(1799)),
-                                    _mm256_set1_pd(360000.0));
-        const __m256i my = DivideBy(_mm256_mullo_epi32(_mm256_add_epi32(lat, Wide(90000)), Wide(899)),
-                                    _mm256_set1_pd(180000.0));
+        const __m256i mx = DivideUnsigned<360000>(_mm256_mullo_epi32(_mm256_add_epi32(lon, Wide(180000)), Wide(1799)));
+        const __m256i my = DivideUnsigned<180000>(_mm256_mullo_epi32(_mm256_add_epi32(lat, Wide(90000)), Wide(899)));
         const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(my, Wide(LANDMAP_ROW_BYTES)), _mm256_srli_epi32(mx, 3));
         const __m256i bytes = _mm256_i32gather_epi32(reinterpret_cast<const int*>(pass.plane), at, 1);
         const __m256i bit = _mm256_and_si256(
@@ -697,8 +726,8 @@ WIDE_TARGET inline bool ShadeEight(__m256i lon, __m256i lat, __m256i imageRow, c
     __m256i dayTexels = _mm256_setzero_si256();
     __m256i nightTexels = _mm256_setzero_si256();
     if (UsesImages<D, N>()) {
-        const __m256i ix = DivideBy(_mm256_mullo_epi32(_mm256_add_epi32(lon, Wide(180000)), Wide(IMAGE_WIDTH - 1)),
-                                    _mm256_set1_pd(360000.0));
+        const __m256i ix =
+            DivideUnsigned<360000>(_mm256_mullo_epi32(_mm256_add_epi32(lon, Wide(180000)), Wide(IMAGE_WIDTH - 1)));
         const __m256i texel = _mm256_add_epi32(imageRow, _mm256_mullo_epi32(ix, Wide(3)));
         // A gather reads four bytes: the image's last texel has only three.
         if (AnyLane(_mm256_cmpgt_epi32(texel, Wide(IMAGE_STRIDE * IMAGE_HEIGHT - 4)))) return false;
@@ -800,7 +829,7 @@ WIDE_TARGET bool LeftEight(const RowMath& m, int32_t x0, uint8_t* pixel, int32_t
     if (Tilted) {
         zr = _mm256_sub_epi32(_mm256_mullo_epi32(Wide(m.cL), z32), Wide(m.zrY));
         const __m256i p1000 = _mm256_add_epi32(_mm256_mullo_epi32(Wide(m.sL), z32), Wide(m.pY));
-        const __m256i p = DivideBy(p1000, _mm256_set1_pd(1000.0));
+        const __m256i p = DivideSigned(p1000, MagicFor(1000));
         const __m256i magnitude = _mm256_abs_epi32(p);
         const __m256i entry = _mm256_and_si256(
             _mm256_i32gather_epi32(reinterpret_cast<const int*>(axisRoots),
@@ -815,14 +844,14 @@ WIDE_TARGET bool LeftEight(const RowMath& m, int32_t x0, uint8_t* pixel, int32_t
         r = _mm256_max_epi32(entry, _mm256_sub_epi32(_mm256_setzero_si256(), x32));
         const __m256i nearPole = _mm256_cmpgt_epi32(magnitude, r);  // r < |p|
         const __m256i arc = Acoses(
-            DivideBy(_mm256_blendv_epi8(p1000, _mm256_mullo_epi32(r, Wide(1000)), nearPole), _mm256_set1_pd(pass.R32)),
+            DivideSigned(_mm256_blendv_epi8(p1000, _mm256_mullo_epi32(r, Wide(1000)), nearPole), pass.wideR32),
             &outside);
         const __m256i south = _mm256_cmpgt_epi32(_mm256_setzero_si256(), p);
         const __m256i polar = _mm256_blendv_epi8(arc, _mm256_sub_epi32(_mm256_setzero_si256(), arc), south);
         lat = _mm256_blendv_epi8(_mm256_sub_epi32(Wide(90000), arc), polar, nearPole);
         if (UsesImages<D, N>()) {
-            const __m256i iy = DivideBy(_mm256_mullo_epi32(_mm256_add_epi32(lat, Wide(90000)), Wide(IMAGE_HEIGHT - 1)),
-                                        _mm256_set1_pd(180000.0));
+            const __m256i iy =
+                DivideUnsigned<180000>(_mm256_mullo_epi32(_mm256_add_epi32(lat, Wide(90000)), Wide(IMAGE_HEIGHT - 1)));
             imageRow = _mm256_mullo_epi32(_mm256_sub_epi32(Wide(IMAGE_HEIGHT - 1), iy), Wide(IMAGE_STRIDE));
         }
     }
@@ -839,7 +868,7 @@ WIDE_TARGET bool LeftEight(const RowMath& m, int32_t x0, uint8_t* pixel, int32_t
         relative = _mm256_blendv_epi8(lon, _mm256_sub_epi32(_mm256_setzero_si256(), arc), side);
     } else {
         if (m.r == 0) return false;
-        relative = _mm256_sub_epi32(Wide(90000), Acoses(DivideBy(across, _mm256_set1_pd(m.r)), &outside));
+        relative = _mm256_sub_epi32(Wide(90000), Acoses(DivideSigned(across, m.byR), &outside));
     }
     if (AnyLane(outside)) return false;
     __m256i colours;
@@ -1213,6 +1242,8 @@ bool SurfacePass(const PassInputs& in, int32_t* resumeRows) {
     if (pass.viewLon < -180000) pass.viewLon += 360000;
     pass.byFourRR = MakeDivisor(4 * pass.RR);
     pass.byR32 = MakeDivisor(pass.R32);
+    pass.wideFourRR = MagicFor(static_cast<uint32_t>(4 * pass.RR));
+    pass.wideR32 = MagicFor(static_cast<uint32_t>(pass.R32));
     pass.dayBits = Bitmaps.day.bits;
     pass.nightBits = Bitmaps.night.bits;
     pass.plane = Bitmaps.landPlane ? Bitmaps.landPlane : kWaterPlane;
