@@ -28,7 +28,8 @@ bool EndsWith(const std::string& text, const char* tail) {
 }  // namespace
 
 namespace {
-const size_t kWriteBuffer = 64 * 1024;
+const size_t kWriteBuffer = 64 * 1024;  // the stream's buffer, for PNG pieces
+const size_t kBmpWrite = 64 * 1024;
 
 // One row of the client area, top row 0, blue-green-red as the bitmap and
 // both file formats' writers take it.
@@ -38,15 +39,29 @@ struct ClientRows {
     PaletteEntry back;
 
     void Row(int32_t row, uint8_t* out) const {
-        for (int32_t column = 0; column < width; ++column) {
+        if (!globe || row < oy || row >= oy + diameter) {
+            Background(out, 0, width);
+            return;
+        }
+        Background(out, 0, ox);
+        Background(out, ox + diameter, width);
+        // The bitmap is bottom-up: its last memory row is the top.
+        const uint8_t* source = globe->bits + static_cast<size_t>(diameter - 1 - (row - oy)) * globe->stride;
+        memcpy(out + static_cast<size_t>(ox) * 3, source, static_cast<size_t>(diameter) * 3);
+    }
+
+    // Columns from..to-1 in the background colour; a grey (black above
+    // all) is one byte over and over.
+    void Background(uint8_t* out, int32_t from, int32_t to) const {
+        if (back.blue == back.green && back.green == back.red) {
+            memset(out + static_cast<size_t>(from) * 3, back.red, static_cast<size_t>(to - from) * 3);
+            return;
+        }
+        for (int32_t column = from; column < to; ++column) {
             out[3 * column] = back.blue;
             out[3 * column + 1] = back.green;
             out[3 * column + 2] = back.red;
         }
-        if (!globe || row < oy || row >= oy + diameter) return;
-        // The bitmap is bottom-up: its last memory row is the top.
-        const uint8_t* source = globe->bits + static_cast<size_t>(diameter - 1 - (row - oy)) * globe->stride;
-        memcpy(out + static_cast<size_t>(ox) * 3, source, static_cast<size_t>(diameter) * 3);
     }
 };
 
@@ -84,10 +99,19 @@ void WriteBmp(PictureFile& out, const ClientRows& rows) {
         out.Write(rows.globe->bits, pixels);
         return;
     }
-    std::vector<uint8_t> row(stride, 0);
+    // The rows are put together some tens of kilobytes at a time and
+    // written from there: the stream has no buffer of its own to copy them
+    // through once more.
+    const size_t rowsPerWrite = kBmpWrite / stride + 1;
+    std::vector<uint8_t> chunk(rowsPerWrite * stride, 0);
+    size_t filled = 0;
     for (int32_t y = rows.height - 1; out.error == 0 && y >= 0; --y) {
-        rows.Row(y, row.data());
-        out.Write(row.data(), stride);
+        rows.Row(y, chunk.data() + filled);
+        filled += stride;
+        if (filled == chunk.size() || y == 0) {
+            out.Write(chunk.data(), filled);
+            filled = 0;
+        }
     }
 }
 
@@ -163,8 +187,13 @@ bool WriteClientPicture(const std::string& path) {
     if (!out.file) return CannotWrite(path, reason);
     // Row by row through the usual few-kilobyte buffer, a picture costs
     // hundreds of system calls; a larger one makes them a few dozen.
-    std::unique_ptr<char[]> buffer(new char[kWriteBuffer]);
-    setvbuf(out.file, buffer.get(), _IOFBF, kWriteBuffer);
+    // BMP rows come in large pieces of their own and need none.
+    std::unique_ptr<char[]> buffer(png ? new char[kWriteBuffer] : nullptr);
+    if (png) {
+        setvbuf(out.file, buffer.get(), _IOFBF, kWriteBuffer);
+    } else {
+        setvbuf(out.file, nullptr, _IONBF, 0);
+    }
     {
         LockGuard guard(BitmapMutex);
         rows.globe = DrawnGlobe(rows);
