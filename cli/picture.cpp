@@ -29,7 +29,6 @@ bool EndsWith(const std::string& text, const char* tail) {
 
 namespace {
 const size_t kWriteBuffer = 64 * 1024;  // the stream's buffer, for PNG pieces
-const size_t kBmpWrite = 64 * 1024;
 
 // One row of the client area, top row 0, blue-green-red as the bitmap and
 // both file formats' writers take it.
@@ -39,15 +38,21 @@ struct ClientRows {
     PaletteEntry back;
 
     void Row(int32_t row, uint8_t* out) const {
-        if (!globe || row < oy || row >= oy + diameter) {
+        const uint8_t* source = GlobeRow(row);
+        if (!source) {
             Background(out, 0, width);
             return;
         }
         Background(out, 0, ox);
         Background(out, ox + diameter, width);
-        // The bitmap is bottom-up: its last memory row is the top.
-        const uint8_t* source = globe->bits + static_cast<size_t>(diameter - 1 - (row - oy)) * globe->stride;
         memcpy(out + static_cast<size_t>(ox) * 3, source, static_cast<size_t>(diameter) * 3);
+    }
+
+    // The globe's part of a row, null where the row has none.
+    const uint8_t* GlobeRow(int32_t row) const {
+        if (!globe || row < oy || row >= oy + diameter) return nullptr;
+        // The bitmap is bottom-up: its last memory row is the top.
+        return globe->bits + static_cast<size_t>(diameter - 1 - (row - oy)) * globe->stride;
     }
 
     // Columns from..to-1 in the background colour; a grey (black above
@@ -78,6 +83,10 @@ struct PictureFile {
     void Write(const void* data, size_t size) {
         if (error == 0 && fwrite(data, 1, size, file) != size) error = errno != 0 ? errno : EIO;
     }
+
+    void WritePieces(const std::vector<FilePiece>& pieces) {
+        if (error == 0) error = ::WritePieces(file, pieces.data(), pieces.size());
+    }
 };
 
 // A BMP is the globe bitmap's own layout: rows go straight to the file.
@@ -99,20 +108,24 @@ void WriteBmp(PictureFile& out, const ClientRows& rows) {
         out.Write(rows.globe->bits, pixels);
         return;
     }
-    // The rows are put together some tens of kilobytes at a time and
-    // written from there: the stream has no buffer of its own to copy them
-    // through once more.
-    const size_t rowsPerWrite = kBmpWrite / stride + 1;
-    std::vector<uint8_t> chunk(rowsPerWrite * stride, 0);
-    size_t filled = 0;
-    for (int32_t y = rows.height - 1; out.error == 0 && y >= 0; --y) {
-        rows.Row(y, chunk.data() + filled);
-        filled += stride;
-        if (filled == chunk.size() || y == 0) {
-            out.Write(chunk.data(), filled);
-            filled = 0;
+    // Every row goes as it is, from the bitmap and a row of background:
+    // the file gets its rows in a few calls, and nothing is copied first.
+    std::vector<uint8_t> background(stride, 0);
+    rows.Background(background.data(), 0, rows.width);
+    std::vector<FilePiece> pieces;
+    pieces.reserve(3 * static_cast<size_t>(rows.height));
+    for (int32_t y = rows.height - 1; y >= 0; --y) {
+        const uint8_t* globeRow = rows.GlobeRow(y);
+        if (!globeRow) {
+            pieces.push_back(FilePiece{background.data(), stride});
+            continue;
         }
+        const size_t left = static_cast<size_t>(rows.ox) * 3, middle = static_cast<size_t>(rows.diameter) * 3;
+        pieces.push_back(FilePiece{background.data(), left});
+        pieces.push_back(FilePiece{globeRow, middle});
+        pieces.push_back(FilePiece{background.data() + left + middle, stride - left - middle});
     }
+    out.WritePieces(pieces);
 }
 
 void WritePngPiece(void* context, const void* data, size_t size) {
@@ -187,7 +200,7 @@ bool WriteClientPicture(const std::string& path) {
     if (!out.file) return CannotWrite(path, reason);
     // Row by row through the usual few-kilobyte buffer, a picture costs
     // hundreds of system calls; a larger one makes them a few dozen.
-    // BMP rows come in large pieces of their own and need none.
+    // BMP rows go straight to the file and need none.
     std::unique_ptr<char[]> buffer(png ? new char[kWriteBuffer] : nullptr);
     if (png) {
         setvbuf(out.file, buffer.get(), _IOFBF, kWriteBuffer);

@@ -18,6 +18,18 @@ bool ResolveOutputTarget(const std::string& path, std::string* target, std::stri
 // reason, when it cannot.
 FILE* CreateFileBeside(const std::string& target, std::string* temporary, std::string* reason);
 
+// A piece of what goes into a file.
+struct FilePiece {
+    const void* data;
+    size_t size;
+};
+
+// Writes the pieces in order to a file that has no stream buffer in use,
+// in as few system calls as the system allows: a picture's rows go from
+// the bitmap to the file without being copied together first.  0 when all
+// were written, else the error number of the failure.
+int WritePieces(FILE* file, const FilePiece* pieces, size_t count);
+
 // Puts the closed temporary file in target's place in one step.  False,
 // with the reason, when it cannot; the temporary file is then still there.
 bool ReplaceWithFile(const std::string& temporary, const std::string& target, std::string* reason);

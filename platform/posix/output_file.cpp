@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 std::atomic<unsigned> temporaryCount{0};
@@ -69,6 +71,34 @@ FILE* CreateFileBeside(const std::string& target, std::string* temporary, std::s
     }
     *reason = strerror(EEXIST);
     return nullptr;
+}
+
+int WritePieces(FILE* file, const FilePiece* pieces, size_t count) {
+    if (fflush(file) != 0) return errno != 0 ? errno : EIO;
+    const int fd = fileno(file);
+    std::vector<iovec> left;
+    left.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (pieces[i].size > 0) left.push_back(iovec{const_cast<void*>(pieces[i].data), pieces[i].size});
+    }
+    size_t next = 0;
+    while (next < left.size()) {
+        const size_t batch = left.size() - next < size_t{IOV_MAX} ? left.size() - next : size_t{IOV_MAX};
+        ssize_t written = writev(fd, left.data() + next, static_cast<int>(batch));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (written == 0) return EIO;
+        // A short write (a disk filling up, a signal) goes on where it ended.
+        size_t done = static_cast<size_t>(written);
+        while (done > 0 && done >= left[next].iov_len) done -= left[next++].iov_len;
+        if (done > 0) {
+            left[next].iov_base = static_cast<char*>(left[next].iov_base) + done;
+            left[next].iov_len -= done;
+        }
+    }
+    return 0;
 }
 
 bool ReplaceWithFile(const std::string& temporary, const std::string& target, std::string* reason) {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace {
 std::atomic<unsigned> temporaryCount{0};
@@ -67,6 +68,36 @@ FILE* CreateFileBeside(const std::string& target, std::string* temporary, std::s
     }
     *reason = strerror(EEXIST);
     return nullptr;
+}
+
+int WritePieces(FILE* file, const FilePiece* pieces, size_t count) {
+    // No gathering write takes arbitrary pieces here: they are joined a
+    // quarter megabyte at a time, so that a picture's rows still take a
+    // dozen writes rather than one each.
+    const size_t kJoined = 256 * 1024;
+    std::vector<char> joined;
+    joined.reserve(kJoined);
+    auto flush = [&]() {
+        errno = 0;
+        if (!joined.empty() && fwrite(joined.data(), 1, joined.size(), file) != joined.size()) {
+            return errno != 0 ? errno : EIO;
+        }
+        joined.clear();
+        return 0;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const char* data = static_cast<const char*>(pieces[i].data);
+        if (joined.size() + pieces[i].size > kJoined) {
+            if (int error = flush()) return error;
+        }
+        if (pieces[i].size >= kJoined) {
+            errno = 0;
+            if (fwrite(data, 1, pieces[i].size, file) != pieces[i].size) return errno != 0 ? errno : EIO;
+            continue;
+        }
+        joined.insert(joined.end(), data, data + pieces[i].size);
+    }
+    return flush();
 }
 
 bool ReplaceWithFile(const std::string& temporary, const std::string& target, std::string* reason) {
