@@ -38,8 +38,8 @@
 // - The rows are shared among the cores (see Sharing), each chunk of rows
 //   starting from exactly the start value of LSQRT the rows above it leave.
 // - Where the processor has AVX2, eight pixels go at once (see Eight
-//   pixels at a time): about a third off a tilted pass with the images,
-//   two fifths with the classic map.
+//   pixels at a time): about two fifths off a tilted pass with the images,
+//   half with the classic map.
 // What is left is the per-pixel arithmetic and the cache misses of the
 // images, whose texels each row visits along a curve.
 #include <atomic>
