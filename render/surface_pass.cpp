@@ -699,12 +699,19 @@ WIDE_TARGET inline __m256i AbsoluteLongitudes(__m256i relative, int32_t viewLon)
     return _mm256_add_epi32(lon, _mm256_and_si256(_mm256_cmpgt_epi32(Wide(-180000), lon), Wide(360000)));
 }
 
-WIDE_TARGET inline __m256i Channel(__m256i texels, int shift) {
-    return _mm256_and_si256(_mm256_srli_epi32(texels, shift), Wide(255));
-}
+inline int32_t Packed(const Rgb& colour) { return colour.blue | colour.green << 8 | colour.red << 16; }
 
-WIDE_TARGET inline __m256i Scaled(__m256i value, __m256i weight) {
-    return _mm256_srli_epi32(_mm256_mullo_epi32(value, weight), 8);
+// (channel * weight) >> 8 for every channel of eight colours packed as
+// blue | green << 8 | red << 16, in 16-bit lanes: a channel is at most 255
+// and a weight at most 256, so each product fits.  The lanes come in the
+// order of the byte unpacking, which the packing at the end undoes.
+WIDE_TARGET inline void Weighted(__m256i colours, __m256i weight, __m256i* low, __m256i* high) {
+    const __m256i both = _mm256_or_si256(weight, _mm256_slli_epi32(weight, 16));
+    const __m256i zero = _mm256_setzero_si256();
+    *low = _mm256_srli_epi16(
+        _mm256_mullo_epi16(_mm256_unpacklo_epi8(colours, zero), _mm256_unpacklo_epi32(both, both)), 8);
+    *high = _mm256_srli_epi16(
+        _mm256_mullo_epi16(_mm256_unpackhi_epi8(colours, zero), _mm256_unpackhi_epi32(both, both)), 8);
 }
 
 // Shade for eight pixels: their colours as blue | green << 8 | red << 16,
@@ -742,49 +749,36 @@ WIDE_TARGET inline bool ShadeEight(__m256i lon, __m256i lat, __m256i imageRow, c
             nightTexels = _mm256_i32gather_epi32(reinterpret_cast<const int*>(pass.nightBits), texel, 1);
         }
     }
-    __m256i dayBlue, dayGreen, dayRed;
-    if (D == Day::Classic) {
-        dayBlue = _mm256_blendv_epi8(Wide(pass.water.blue), Wide(pass.land.blue), land);
-        dayGreen = _mm256_blendv_epi8(Wide(pass.water.green), Wide(pass.land.green), land);
-        dayRed = _mm256_blendv_epi8(Wide(pass.water.red), Wide(pass.land.red), land);
-    } else {
-        dayBlue = Channel(dayTexels, 0);
-        dayGreen = Channel(dayTexels, 8);
-        dayRed = Channel(dayTexels, 16);
+    const __m256i day = D == Day::Classic ? _mm256_blendv_epi8(Wide(Packed(pass.water)), Wide(Packed(pass.land)), land)
+                                          : _mm256_and_si256(dayTexels, Wide(0xFFFFFF));
+    if (L == Light::None) {
+        *colours = day;
+        return true;
     }
-    __m256i blue = dayBlue, green = dayGreen, red = dayRed;
-    if (L != Light::None) {
-        blue = Scaled(dayBlue, weight.day);
-        green = Scaled(dayGreen, weight.day);
-        red = Scaled(dayRed, weight.day);
-        if (N != Night::None) {
-            // A zero night weight adds nothing, as the scalar pixel's test
-            // of it skips nothing.
-            __m256i nightBlue, nightGreen, nightRed;
-            if (N == Night::Image) {
-                nightBlue = Channel(nightTexels, 0);
-                nightGreen = Channel(nightTexels, 8);
-                nightRed = Channel(nightTexels, 16);
-            } else if (N == Night::Classic) {
-                nightBlue = nightGreen = nightRed = _mm256_and_si256(land, Wide(29));
-            } else if (N == Night::HalfDay) {
-                nightBlue = _mm256_srli_epi32(dayBlue, 1);
-                nightGreen = _mm256_srli_epi32(dayGreen, 1);
-                nightRed = _mm256_srli_epi32(dayRed, 1);
-            } else {
-                nightBlue = _mm256_srli_epi32(dayBlue, 2);
-                nightGreen = _mm256_srli_epi32(dayGreen, 2);
-                nightRed = _mm256_srli_epi32(dayRed, 2);
-            }
-            blue = _mm256_add_epi32(blue, Scaled(nightBlue, weight.night));
-            green = _mm256_add_epi32(green, Scaled(nightGreen, weight.night));
-            red = _mm256_add_epi32(red, Scaled(nightRed, weight.night));
+    __m256i low, high;
+    Weighted(day, weight.day, &low, &high);
+    if (N != Night::None) {
+        // A zero night weight adds nothing, as the scalar pixel's test of
+        // it skips nothing.
+        __m256i night;
+        if (N == Night::Image) {
+            night = _mm256_and_si256(nightTexels, Wide(0xFFFFFF));
+        } else if (N == Night::Classic) {
+            night = _mm256_and_si256(land, Wide(0x1D1D1D));  // 29 in each channel
+        } else if (N == Night::HalfDay) {
+            night = _mm256_and_si256(_mm256_srli_epi32(day, 1), Wide(0x7F7F7F));
+        } else {
+            night = _mm256_and_si256(_mm256_srli_epi32(day, 2), Wide(0x3F3F3F));
         }
+        __m256i nightLow, nightHigh;
+        Weighted(night, weight.night, &nightLow, &nightHigh);
+        low = _mm256_add_epi16(low, nightLow);
+        high = _mm256_add_epi16(high, nightHigh);
     }
-    const __m256i byte = Wide(255);
-    *colours = _mm256_or_si256(
-        _mm256_or_si256(_mm256_and_si256(blue, byte), _mm256_slli_epi32(_mm256_and_si256(green, byte), 8)),
-        _mm256_slli_epi32(_mm256_and_si256(red, byte), 16));
+    // Each channel is kept to its low byte, as the scalar pixel's store
+    // keeps it, before the bytes are packed together again.
+    const __m256i byte = _mm256_set1_epi16(0xFF);
+    *colours = _mm256_packus_epi16(_mm256_and_si256(low, byte), _mm256_and_si256(high, byte));
     return true;
 }
 
