@@ -611,10 +611,15 @@ TEST_F(SurfaceShading, RowsBecomeVisibleOnceOrInStripsTopDown) {
 // A redraw request arriving while strips are being shown: another thread
 // raises it as soon as the first strip has appeared, as RequestRedraw would.
 // The first strip needs a pass longer than 11 ms, which a fast machine may
-// not take (the test then skips); the Windows build under Wine always does.
+// not take (the test then skips); the Windows build under Wine always does
+// when the pixels are drawn one by one, so they are here.
 using SurfaceConcurrency = SurfaceShading;
 
 TEST_F(SurfaceConcurrency, ARequestDuringThePassStopsItAndItResumesThere) {
+    SetSurfaceVectors(false);
+    struct VectorsBack {
+        ~VectorsBack() { SetSurfaceVectors(true); }
+    } vectorsBack;
     MakeGlobe(511);
     FillCoded(Bitmaps.day.bits, kDayFlag);
     FillCoded(Bitmaps.night.bits, kNightFlag);
