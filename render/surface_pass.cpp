@@ -185,7 +185,7 @@ bool FixesStart(int32_t n) {
 // larger |p| may share the last entry.
 const int32_t kAxisEntries = 16400;
 uint16_t axisRoots[kAxisEntries + 1];  // one more: a gather reads two entries
-int32_t axisRootsFor = -1;  // the RR the table holds
+int32_t axisRootsFor = -1;             // the RR the table holds
 
 void PrepareAxisRoots(int32_t RR) {
     if (axisRootsFor == RR) return;
@@ -274,10 +274,10 @@ struct Pass {
 // The row of the disc being drawn.
 struct Row {
     int32_t y, hw;
-    int32_t rest;          // RR - y^2
-    int32_t r, lat;        // untilted view: the same for the whole row
-    int32_t imageRow;      // and so is the row of the image
-    uint8_t* globe;        // memory row y + R
+    int32_t rest;      // RR - y^2
+    int32_t r, lat;    // untilted view: the same for the whole row
+    int32_t imageRow;  // and so is the row of the image
+    uint8_t* globe;    // memory row y + R
     const uint8_t* sprite;
 };
 
@@ -319,7 +319,8 @@ inline int SpriteIndex(const uint8_t* spriteRow, int32_t column) {
 #if defined(__GNUC__)
 __attribute__((noinline, cold))
 #endif
-int32_t ClampLightCos(int32_t lightCos, int32_t x, int32_t y, int32_t z32) {
+int32_t
+ClampLightCos(int32_t lightCos, int32_t x, int32_t y, int32_t z32) {
     if (pass.diag) {  // then the pass runs on one thread, and the lines come in order
         ++outOfRangeCount;
         if (outOfRangeCount <= 10) ConsolePrintf("Out of range LIGHTCOS: %i\n", lightCos);
@@ -590,10 +591,11 @@ void DrawDisc(const Row& row, int32_t& sqrtStart, Caches& caches) {
 // Eight pixels at a time
 //
 // On a processor with AVX2 the disc is drawn eight pixels at once.  Each
-// step of the scalar pixel has an exact vector form: the divisions are
-// double-precision divisions truncated (exact for int32 operands, since a
-// quotient cannot come within rounding of an integer it is not), the square
-// roots are the same correctly rounded root, and the tables are gathered.
+// step of the scalar pixel has an exact vector form: a division by a value
+// fixed for the pass or the row is a multiply and a shift (see MagicFor), a
+// division by a value of each pixel a double-precision division truncated,
+// the square roots are the same correctly rounded root, and the tables are
+// gathered.
 // What the vector form does not handle -- an ambiguous LSQRT or one that
 // keeps its start value, a LIGHTCOS or LACOS argument out of range, an
 // overlay, a texel at the very end of an image, a mirror that worked its
@@ -610,8 +612,8 @@ WIDE_TARGET inline __m256i Wide(int32_t v) { return _mm256_set1_epi32(v); }
 // trunc(a / b) for int32 a and positive b, as C divides: a quotient cannot
 // come within rounding of an integer it is not.
 WIDE_TARGET inline __m256i DivideLanes(__m256i a, __m256i b) {
-    const __m256d low = _mm256_div_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(a)),
-                                      _mm256_cvtepi32_pd(_mm256_castsi256_si128(b)));
+    const __m256d low =
+        _mm256_div_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(a)), _mm256_cvtepi32_pd(_mm256_castsi256_si128(b)));
     const __m256d high = _mm256_div_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(a, 1)),
                                        _mm256_cvtepi32_pd(_mm256_extracti128_si256(b, 1)));
     return _mm256_set_m128i(_mm256_cvttpd_epi32(high), _mm256_cvttpd_epi32(low));
@@ -623,12 +625,6 @@ WIDE_TARGET inline __m256i DivideUnsigned(__m256i n, Magic magic) {
     const __m256i even = _mm256_srl_epi64(_mm256_mul_epu32(n, m), shift);
     const __m256i odd = _mm256_srl_epi64(_mm256_mul_epu32(_mm256_srli_epi64(n, 32), m), shift);
     return _mm256_blend_epi32(even, _mm256_slli_epi64(odd, 32), 0xAA);
-}
-
-template <uint32_t D>
-WIDE_TARGET inline __m256i DivideUnsigned(__m256i n) {
-    static_assert((uint64_t{1} << (31 + CeilingLog(D))) / D < (uint64_t{1} << 32), "the multiplier must fit");
-    return DivideUnsigned(n, MagicFor(D));
 }
 
 // trunc(n / d), as C divides, for |n| < 2^31.
@@ -651,7 +647,8 @@ WIDE_TARGET inline __m256i Acoses(__m256i v, __m256i* outside) {
     *outside = _mm256_or_si256(*outside, _mm256_cmpgt_epi32(magnitude, limit));
     const __m256i entry = _mm256_i32gather_epi32(ACOSTAB, _mm256_min_epi32(magnitude, limit), 4);
     const __m256i twice = _mm256_add_epi32(entry, entry);
-    return _mm256_blendv_epi8(twice, _mm256_sub_epi32(Wide(180000), twice), _mm256_cmpgt_epi32(_mm256_setzero_si256(), v));
+    return _mm256_blendv_epi8(twice, _mm256_sub_epi32(Wide(180000), twice),
+                              _mm256_cmpgt_epi32(_mm256_setzero_si256(), v));
 }
 
 // The order the lanes are kept in the caches of the left half, whose index
@@ -708,8 +705,8 @@ inline int32_t Packed(const Rgb& colour) { return colour.blue | colour.green << 
 WIDE_TARGET inline void Weighted(__m256i colours, __m256i weight, __m256i* low, __m256i* high) {
     const __m256i both = _mm256_or_si256(weight, _mm256_slli_epi32(weight, 16));
     const __m256i zero = _mm256_setzero_si256();
-    *low = _mm256_srli_epi16(
-        _mm256_mullo_epi16(_mm256_unpacklo_epi8(colours, zero), _mm256_unpacklo_epi32(both, both)), 8);
+    *low = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(colours, zero), _mm256_unpacklo_epi32(both, both)),
+                             8);
     *high = _mm256_srli_epi16(
         _mm256_mullo_epi16(_mm256_unpackhi_epi8(colours, zero), _mm256_unpackhi_epi32(both, both)), 8);
 }
@@ -722,8 +719,10 @@ WIDE_TARGET inline bool ShadeEight(__m256i lon, __m256i lat, __m256i imageRow, c
     const bool needBit = D == Day::Classic || N == Night::Classic;
     __m256i land = _mm256_setzero_si256();
     if (needBit) {
-        const __m256i mx = DivideUnsigned<360000>(_mm256_mullo_epi32(_mm256_add_epi32(lon, Wide(180000)), Wide(1799)));
-        const __m256i my = DivideUnsigned<180000>(_mm256_mullo_epi32(_mm256_add_epi32(lat, Wide(90000)), Wide(899)));
+        const __m256i mx =
+            DivideUnsigned(_mm256_mullo_epi32(_mm256_add_epi32(lon, Wide(180000)), Wide(1799)), MagicFor(360000));
+        const __m256i my =
+            DivideUnsigned(_mm256_mullo_epi32(_mm256_add_epi32(lat, Wide(90000)), Wide(899)), MagicFor(180000));
         const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(my, Wide(LANDMAP_ROW_BYTES)), _mm256_srli_epi32(mx, 3));
         const __m256i bytes = _mm256_i32gather_epi32(reinterpret_cast<const int*>(pass.plane), at, 1);
         const __m256i bit = _mm256_and_si256(
@@ -733,8 +732,8 @@ WIDE_TARGET inline bool ShadeEight(__m256i lon, __m256i lat, __m256i imageRow, c
     __m256i dayTexels = _mm256_setzero_si256();
     __m256i nightTexels = _mm256_setzero_si256();
     if (UsesImages<D, N>()) {
-        const __m256i ix =
-            DivideUnsigned<360000>(_mm256_mullo_epi32(_mm256_add_epi32(lon, Wide(180000)), Wide(IMAGE_WIDTH - 1)));
+        const __m256i ix = DivideUnsigned(
+            _mm256_mullo_epi32(_mm256_add_epi32(lon, Wide(180000)), Wide(IMAGE_WIDTH - 1)), MagicFor(360000));
         const __m256i texel = _mm256_add_epi32(imageRow, _mm256_mullo_epi32(ix, Wide(3)));
         // A gather reads four bytes: the image's last texel has only three.
         if (AnyLane(_mm256_cmpgt_epi32(texel, Wide(IMAGE_STRIDE * IMAGE_HEIGHT - 4)))) return false;
@@ -825,27 +824,23 @@ WIDE_TARGET bool LeftEight(const RowMath& m, int32_t x0, uint8_t* pixel, int32_t
         const __m256i p1000 = _mm256_add_epi32(_mm256_mullo_epi32(Wide(m.sL), z32), Wide(m.pY));
         const __m256i p = DivideSigned(p1000, MagicFor(1000));
         const __m256i magnitude = _mm256_abs_epi32(p);
-        const __m256i entry = _mm256_and_si256(
-            _mm256_i32gather_epi32(reinterpret_cast<const int*>(axisRoots),
-                                   _mm256_min_epi32(magnitude, Wide(kAxisEntries - 1)), 2),
-            Wide(0xFFFF));
-        if (AnyLane(_mm256_andnot_si256(_mm256_cmpeq_epi32(_mm256_and_si256(entry, Wide(kAmbiguous | kKeepsStart)),
-                                                           _mm256_setzero_si256()),
-                                        Wide(-1)))) {
-            return false;
-        }
+        const __m256i entry =
+            _mm256_and_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(axisRoots),
+                                                    _mm256_min_epi32(magnitude, Wide(kAxisEntries - 1)), 2),
+                             Wide(0xFFFF));
+        if (!_mm256_testz_si256(entry, Wide(kAmbiguous | kKeepsStart))) return false;
         axisRoot = entry;
         r = _mm256_max_epi32(entry, _mm256_sub_epi32(_mm256_setzero_si256(), x32));
         const __m256i nearPole = _mm256_cmpgt_epi32(magnitude, r);  // r < |p|
-        const __m256i arc = Acoses(
-            DivideSigned(_mm256_blendv_epi8(p1000, _mm256_mullo_epi32(r, Wide(1000)), nearPole), pass.wideR32),
-            &outside);
+        const __m256i arc =
+            Acoses(DivideSigned(_mm256_blendv_epi8(p1000, _mm256_mullo_epi32(r, Wide(1000)), nearPole), pass.wideR32),
+                   &outside);
         const __m256i south = _mm256_cmpgt_epi32(_mm256_setzero_si256(), p);
         const __m256i polar = _mm256_blendv_epi8(arc, _mm256_sub_epi32(_mm256_setzero_si256(), arc), south);
         lat = _mm256_blendv_epi8(_mm256_sub_epi32(Wide(90000), arc), polar, nearPole);
         if (UsesImages<D, N>()) {
-            const __m256i iy =
-                DivideUnsigned<180000>(_mm256_mullo_epi32(_mm256_add_epi32(lat, Wide(90000)), Wide(IMAGE_HEIGHT - 1)));
+            const __m256i iy = DivideUnsigned(
+                _mm256_mullo_epi32(_mm256_add_epi32(lat, Wide(90000)), Wide(IMAGE_HEIGHT - 1)), MagicFor(180000));
             imageRow = _mm256_mullo_epi32(_mm256_sub_epi32(Wide(IMAGE_HEIGHT - 1), iy), Wide(IMAGE_STRIDE));
         }
     }
@@ -857,7 +852,8 @@ WIDE_TARGET bool LeftEight(const RowMath& m, int32_t x0, uint8_t* pixel, int32_t
         const __m256i side = _mm256_cmpgt_epi32(_mm256_abs_epi32(across), _mm256_abs_epi32(zr));
         const __m256i arc = Acoses(DivideLanes(_mm256_blendv_epi8(across, zr, side), r), &outside);
         __m256i lon = _mm256_sub_epi32(Wide(90000), arc);
-        lon = _mm256_blendv_epi8(lon, _mm256_sub_epi32(Wide(180000), lon), _mm256_cmpgt_epi32(_mm256_setzero_si256(), zr));
+        lon = _mm256_blendv_epi8(lon, _mm256_sub_epi32(Wide(180000), lon),
+                                 _mm256_cmpgt_epi32(_mm256_setzero_si256(), zr));
         lon = _mm256_sub_epi32(lon, _mm256_and_si256(_mm256_cmpgt_epi32(lon, Wide(180000)), Wide(360000)));
         relative = _mm256_blendv_epi8(lon, _mm256_sub_epi32(_mm256_setzero_si256(), arc), side);
     } else {
@@ -980,11 +976,16 @@ template <bool Tilted, Light L, Day D>
 DiscRoutine ChooseNight(Night night) {
     if (L != Light::Sun) return Disc<Tilted, L, D, Night::None>();
     switch (night) {
-        case Night::Image: return Disc<Tilted, L, D, Night::Image>();
-        case Night::Classic: return Disc<Tilted, L, D, Night::Classic>();
-        case Night::HalfDay: return Disc<Tilted, L, D, Night::HalfDay>();
-        case Night::DarkDay: return Disc<Tilted, L, D, Night::DarkDay>();
-        case Night::None: break;
+    case Night::Image:
+        return Disc<Tilted, L, D, Night::Image>();
+    case Night::Classic:
+        return Disc<Tilted, L, D, Night::Classic>();
+    case Night::HalfDay:
+        return Disc<Tilted, L, D, Night::HalfDay>();
+    case Night::DarkDay:
+        return Disc<Tilted, L, D, Night::DarkDay>();
+    case Night::None:
+        break;
     }
     return Disc<Tilted, L, D, Night::None>();
 }
@@ -998,9 +999,12 @@ DiscRoutine ChooseDay(Day day, Night night) {
 template <bool Tilted>
 DiscRoutine ChooseLight(Light light, Day day, Night night) {
     switch (light) {
-        case Light::Sun: return ChooseDay<Tilted, Light::Sun>(day, night);
-        case Light::Shade: return ChooseDay<Tilted, Light::Shade>(day, night);
-        case Light::None: break;
+    case Light::Sun:
+        return ChooseDay<Tilted, Light::Sun>(day, night);
+    case Light::Shade:
+        return ChooseDay<Tilted, Light::Shade>(day, night);
+    case Light::None:
+        break;
     }
     return ChooseDay<Tilted, Light::None>(day, night);
 }
