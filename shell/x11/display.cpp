@@ -62,10 +62,21 @@ void DesktopScreenSize(int32_t* width, int32_t* height) {
 bool WatchDesktop(void (*wake)()) {
     wakeMain = wake;
     connection = ConnectionNumber(xDisplay);
-    return StartThread(WatchConnection, nullptr, 0);
+    if (!StartThread(WatchConnection, nullptr, 0)) return false;
+    // What the window's making already read is in the queue, not the
+    // connection.
+    if (XEventsQueued(xDisplay, QueuedAlready) > 0) wake();
+    return true;
 }
 
 void DesktopEventsTaken() { SignalEvent(eventsTaken); }
+
+void FlushDisplay() {
+    XFlush(xDisplay);
+    // Sending can read what the server sent meanwhile into Xlib's queue,
+    // where the watcher, polling the connection, never sees it.
+    if (wakeMain && XEventsQueued(xDisplay, QueuedAlready) > 0) wakeMain();
+}
 
 XImage* MakeXImage(int32_t width, int32_t height, const std::vector<uint8_t>& bgr) {
     int screen = DefaultScreen(xDisplay);

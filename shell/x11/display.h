@@ -14,5 +14,9 @@ XImage* MakeXImage(int32_t width, int32_t height, const std::vector<uint8_t>& bg
 // The main thread has taken what the watcher woke it for.
 void DesktopEventsTaken();
 
+// Sends what is waiting for the server; events it read on the way wake the
+// main thread again.
+void FlushDisplay();
+
 // Fills a drawable's area with a picture.
 bool PutPicture(Drawable target, GC gc, int32_t width, int32_t height, const std::vector<uint8_t>& bgr);

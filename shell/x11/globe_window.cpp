@@ -59,8 +59,11 @@ bool OpenGlobeWindow(int32_t width, int32_t height) {
     deleteWindow = XInternAtom(xDisplay, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(xDisplay, window, &deleteWindow, 1);
     gc = XCreateGC(xDisplay, window, 0, nullptr);
+    // Copies come from a pixmap, which is never obscured: the NoExpose
+    // reply to each would only wake the main thread for nothing.
+    XSetGraphicsExposures(xDisplay, gc, False);
     XMapWindow(xDisplay, window);
-    XFlush(xDisplay);
+    FlushDisplay();
     return true;
 }
 
@@ -108,7 +111,7 @@ void TakeDesktopEvents(DesktopEvents* events) {
             break;
         }
     }
-    XFlush(xDisplay);
+    FlushDisplay();
     DesktopEventsTaken();
 }
 
@@ -126,7 +129,7 @@ void ShowInWindow(int32_t width, int32_t height, const std::vector<uint8_t>& bgr
             (static_cast<unsigned long>(bgr[2]) << 16) | (static_cast<unsigned long>(bgr[1]) << 8) | bgr[0];
     }
     Repaint(0, 0, windowWidth, windowHeight);
-    XFlush(xDisplay);
+    FlushDisplay();
 }
 
 void SetGlobeWindowTitle(const std::string& title) {
@@ -147,7 +150,7 @@ void SetGlobeWindowTitle(const std::string& title) {
     XChangeProperty(xDisplay, window, XInternAtom(xDisplay, "_NET_WM_NAME", False),
                     XInternAtom(xDisplay, "UTF8_STRING", False), 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
-    XFlush(xDisplay);
+    FlushDisplay();
 }
 
 void ShapeGlobeWindow(int32_t diameter) {
@@ -155,7 +158,7 @@ void ShapeGlobeWindow(int32_t diameter) {
     if (!XShapeQueryExtension(xDisplay, &eventBase, &errorBase)) return;
     if (diameter <= 0) {
         XShapeCombineMask(xDisplay, window, ShapeBounding, 0, 0, None, ShapeSet);
-        XFlush(xDisplay);
+        FlushDisplay();
         return;
     }
     unsigned side = static_cast<unsigned>(diameter);
@@ -169,5 +172,5 @@ void ShapeGlobeWindow(int32_t diameter) {
                       mask, ShapeSet);
     XFreeGC(xDisplay, maskGc);
     XFreePixmap(xDisplay, mask);
-    XFlush(xDisplay);
+    FlushDisplay();
 }

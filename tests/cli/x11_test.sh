@@ -43,10 +43,11 @@ for mode in --window --root; do
   expect "bad-display message $mode" "quorvel-cli: $mode: cannot open the X display :7999" "$err"
 done
 
-# A display of our own (the server picks a free number), black root; it
-# keeps its state when the last program leaves, as a desktop session does.
+# A display of our own (the server picks a free number), white root, unlike
+# any picture's background; it keeps its state when the last program
+# leaves, as a desktop session does.
 exec 5> "$work/display"
-Xvfb -displayfd 5 -screen 0 400x300x24 -br -noreset -nolisten tcp > "$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 5 -screen 0 400x300x24 -wr -noreset -nolisten tcp > "$work/xvfb.log" 2>&1 &
 pids+=($!)
 exec 5>&-
 wait_for 10 test -s "$work/display" || { cat "$work/xvfb.log"; fail "Xvfb did not start"; exit 1; }
@@ -80,17 +81,28 @@ xdotool click 1
 wait_for 10 grep -qxF -- "${title#Quorvel  }" "$work/window.out" || fail "window-click: no line '${title#Quorvel  }'"
 xdotool mousemove 399 299
 wait_for 10 eval '[[ $(xdotool getwindowname "$window") == Quorvel ]]' || fail "window-hover: title kept off the globe"
-# Circular: outside the disc the (black) root shows, not the colour key.
+# Circular: outside the disc the (white) root shows, not the colour key.
 echo 'set circular on' >&7
-corner() { import -window root -crop 1x1+2+2 -depth 8 rgb:- 2> /dev/null | od -An -tx1 | tr -d ' \n'; }
-wait_for 20 eval '[[ $(corner) == 000000 ]]' || fail "window-circular: corner $(corner), not the root's black"
-# The disc follows a resize: near its new left edge the globe shows.
+rgb() { "$@" -depth 8 rgb:- 2> /dev/null | od -An -tx1 | tr -d ' \n'; }
+corner() { rgb import -window root -crop 1x1+2+2; }
+wait_for 20 eval '[[ $(corner) == ffffff ]]' || fail "window-circular: corner $(corner), not the root's white"
+# The disc follows a resize: near its new left edge the globe shows.  Then
+# a command and a resize at once: the window must not miss the resize while
+# it shows the command's picture.
+edge() {  # size, x of a point just inside the disc's left edge, commands...
+  local size=$1 x=$2
+  shift 2
+  reference round "$size" 'set sunlight off' 'set viewlat 45' 'set circular on' "$@"
+  want=$(rgb convert "$work/round.png" -crop 1x1+$x+120)
+  wait_for 20 eval '[[ $(rgb import -window root -crop 1x1+$x+120) == "$want" ]]' ||
+    fail "window-circular: at ${size} $(rgb import -window root -crop 1x1+$x+120) at the disc's left edge, not $want" \
+      "($(xwininfo -shape -id "$window" | grep -E 'Width|Height|Window shape extents' | tr -s ' \n' ' '))"
+}
 xdotool windowsize "$window" 240 240
-reference round 240x240 'set sunlight off' 'set viewlat 45' 'set circular on'
-pixel() { "$@" -crop 1x1+12+120 -depth 8 rgb:- 2> /dev/null | od -An -tx1 | tr -d ' \n'; }
-want=$(pixel convert "$work/round.png")
-wait_for 20 eval '[[ $(pixel import -window root) == "$want" ]]' ||
-  fail "window-circular: after a resize $(pixel import -window root) at the disc's left edge, not $want"
+edge 240x240 12
+echo 'set viewlon 30' >&7
+xdotool windowsize "$window" 300 240
+edge 300x240 42 'set viewlon 30'
 # The window manager's close.
 python3 "$here/x_close.py" "$window"
 wait_for 20 ended $pid || fail "window-close: still running"
