@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "core/clock.h"
@@ -11,6 +12,7 @@
 #include "platform/builtin_images.h"
 #include "platform/image_decode.h"
 #include "platform/surface.h"
+#include "render/image_cache.h"
 #include "render/image_scale.h"
 #include "render/images.h"
 #include "render/landmap.h"
@@ -153,13 +155,22 @@ void BM_DecodeBuiltinDay(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeBuiltinDay)->Unit(benchmark::kMillisecond);
 
+// cached:1 reads both back from the cache that the first start fills, as
+// every later start does.
 void BM_DecodeBuiltinBoth(benchmark::State& state) {
     if (!PrepareScene()) {
         state.SkipWithError("cannot create the bitmaps");
         return;
     }
+    std::error_code error;
+    const std::string folder = (std::filesystem::temp_directory_path(error) / "quorvel-bench-cache").string();
+    std::filesystem::create_directories(folder, error);
+    UseImageCacheFolder(state.range(0) ? folder.c_str() : "");
+    DecodeBuiltinImagesEarly();
     for (auto _ : state) DecodeBuiltinImagesEarly();
+    UseImageCacheFolder(nullptr);
+    std::filesystem::remove_all(folder, error);
 }
-BENCHMARK(BM_DecodeBuiltinBoth)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeBuiltinBoth)->ArgName("cached")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

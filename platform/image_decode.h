@@ -52,3 +52,7 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* out, std::strin
 // false the decode gives up with IMAGE_DIRECT_STOPPED, `bits` part written.
 enum { IMAGE_DIRECT_DONE = 0, IMAGE_DIRECT_FAILED = 1, IMAGE_DIRECT_OTHER_SIZE = 2, IMAGE_DIRECT_STOPPED = 3 };
 int DecodeImageDirect(const uint8_t* data, size_t size, uint8_t* bits, std::string* reason, bool (*wanted)() = nullptr);
+
+// Names the decoder that made the pixels, and its build: pixels kept from
+// an earlier decode are used only while the same decoder would make them.
+uint64_t ImageDecoderIdentity();

@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/image_decode.h"
+#include "render/image_cache.h"
 #include "render/image_scale.h"
 #include "render/images.h"
 #include "render/parallel.h"
@@ -101,6 +102,18 @@ bool DecodeIntoBitmap(const uint8_t* data, size_t size, uint8_t* bits, std::stri
     return true;
 }
 
+// Fills an image bitmap from the encoded picture: a built-in one (cacheId
+// 1 or 2) from the cache when an entry there was made from the same bytes,
+// else decoded, and then kept in the cache for the next run.  An image no
+// longer wanted is not read from the cache either: its decode gives up.
+bool FillBitmap(int cacheId, const uint8_t* data, size_t size, uint8_t* bits, std::string* reason,
+                bool (*wanted)() = nullptr) {
+    if (cacheId && (!wanted || wanted()) && LoadCachedImage(cacheId, data, size, bits)) return true;
+    if (!DecodeIntoBitmap(data, size, bits, reason, wanted)) return false;
+    if (cacheId) StoreCachedImage(cacheId, data, size, bits);
+    return true;
+}
+
 void ReportDecodeFailure(const char* name, const std::string& reason) {
     if (GlobeSettings.diag) ConsolePrintf("Decoding '%s' failed: %s\n", name, reason.c_str());
     RenderAlert("Cannot create picture for '%s'", name);
@@ -115,11 +128,14 @@ struct Decode {
     std::string reason;
     void (*then)();  // further work for the same thread, or null
     bool (*wanted)();  // for a decode made in advance, or null
+    int cacheId;       // the built-in image's id, or 0 for a file
 };
 
 void RunDecode(void* argument, int part) {
     Decode& decode = static_cast<Decode*>(argument)[part];
-    if (decode.data) decode.ok = DecodeIntoBitmap(decode.data, decode.size, decode.bits, &decode.reason, decode.wanted);
+    if (decode.data) {
+        decode.ok = FillBitmap(decode.cacheId, decode.data, decode.size, decode.bits, &decode.reason, decode.wanted);
+    }
     if (decode.then) decode.then();
 }
 
@@ -140,7 +156,7 @@ bool LoadImageBitmap(int id, ImageSurface* surface, const char* name) {
     size_t size = 0;
     if (!EncodedImage(id, name, fileBytes, &data, &size)) return false;
     std::string reason;
-    if (DecodeIntoBitmap(data, size, surface->bits, &reason)) return true;
+    if (FillBitmap(id == 3 ? 0 : id, data, size, surface->bits, &reason)) return true;
     ReportDecodeFailure(name, reason);
     return false;
 }
@@ -216,8 +232,9 @@ void PrepareSurfaceImages(PassInputs& in, WorkFlags& work) {
         const int64_t started = MonotonicMs();
         const char* name = in.dayImageDefault ? daySlot.builtinName : dayWanted.c_str();
         std::vector<uint8_t> fileBytes;
-        Decode decodes[2] = {{nullptr, 0, daySlot.surface->bits, false, std::string(), nullptr, nullptr},
-                             {nullptr, 0, nullptr, false, std::string(), nullptr, nullptr}};
+        Decode decodes[2] = {{nullptr, 0, daySlot.surface->bits, false, std::string(), nullptr, nullptr,
+                              in.dayImageDefault ? daySlot.builtinId : 0},
+                             {nullptr, 0, nullptr, false, std::string(), nullptr, nullptr, nightSlot.builtinId}};
         bool ok = EncodedImage(in.dayImageDefault ? daySlot.builtinId : 3, name, fileBytes, &decodes[0].data,
                                &decodes[0].size);
         const bool withNight = ok && QuietBuiltinNight(in, &decodes[1]);
@@ -299,7 +316,7 @@ void DecodeBuiltinImagesEarly(void (*alongside)()) {
         }
         slot.state = 0;
         Decode& decode = decodes[count];
-        decode = Decode{nullptr, 0, slot.surface->bits, false, std::string(), nullptr, wanted[i]};
+        decode = Decode{nullptr, 0, slot.surface->bits, false, std::string(), nullptr, wanted[i], slot.builtinId};
         if (BuiltinImageBytes(slot.builtinId, &decode.data, &decode.size) && decode.size > 0) {
             decoding[count++] = &slot;
         }
@@ -308,7 +325,9 @@ void DecodeBuiltinImagesEarly(void (*alongside)()) {
     // With one image or none to decode, the other job has a thread to
     // itself, which then starts on the first pass's rows already warm.
     if (alongside && ParallelWidth() >= 2) {
-        for (int i = count; i < 2; ++i) decodes[i] = Decode{nullptr, 0, nullptr, false, std::string(), nullptr, nullptr};
+        for (int i = count; i < 2; ++i) {
+            decodes[i] = Decode{nullptr, 0, nullptr, false, std::string(), nullptr, nullptr, 0};
+        }
         decodes[1].then = alongside;
         DecodeAll(decodes, 2);
     } else {

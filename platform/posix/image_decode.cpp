@@ -321,3 +321,8 @@ int DecodeImageDirect(const uint8_t* data, size_t size, uint8_t* bits, std::stri
     }
     return otherSize ? IMAGE_DIRECT_OTHER_SIZE : IMAGE_DIRECT_DONE;
 }
+
+uint64_t ImageDecoderIdentity() {
+    // Linked in: the version compiled against is the one that runs.
+    return (uint64_t{'J'} << 56) | (uint64_t{JPEG_LIB_VERSION} << 32) | LIBJPEG_TURBO_VERSION_NUMBER;
+}

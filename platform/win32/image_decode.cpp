@@ -382,3 +382,19 @@ int DecodeImageDirect(const uint8_t* data, size_t size, uint8_t* bits, std::stri
     }
     return otherSize ? IMAGE_DIRECT_OTHER_SIZE : IMAGE_DIRECT_DONE;
 }
+
+uint64_t ImageDecoderIdentity() {
+    // The codecs come with the system and change with its updates, which
+    // rewrite their library: its size and time stand for its version
+    // without loading the version library.
+    char path[MAX_PATH];
+    UINT length = GetSystemDirectoryA(path, MAX_PATH);
+    const char name[] = "\\windowscodecs.dll";
+    if (length == 0 || length + sizeof name > MAX_PATH) return 0;
+    memcpy(path + length, name, sizeof name);
+    WIN32_FILE_ATTRIBUTE_DATA info;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &info)) return 0;
+    const FILETIME& time = info.ftLastWriteTime;
+    const uint64_t written = (uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+    return written ^ (uint64_t{info.nFileSizeLow} * 0x9E3779B97F4A7C15ull) ^ info.nFileSizeHigh;
+}

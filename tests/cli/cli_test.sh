@@ -151,6 +151,24 @@ day|'set dayimage classic' 'set dayimage default'
 night|'set nightimage black' 'set nightimage default'
 both|'set dayimage file' 'set nightimage classic' 'set dayimage default' 'set nightimage default'
 CASES
+# The built-in images, decoded once, are kept in the user's cache folder
+# and read back by later runs: the picture is the one drawn without a
+# cache, whether the cache is cold, warm or damaged, or cannot be made.
+cache=$work/cache/quorvel
+XDG_CACHE_HOME=$work/builtin.bmp "$cli" "${when[@]}" -o "$work/uncached.bmp" 2>&1 < /dev/null > /dev/null |
+  grep . && fail "cache-none: a message for a cache folder that cannot be made"
+while read -r name damage; do
+  eval "$damage"
+  XDG_CACHE_HOME=$work/cache "$cli" "${when[@]}" -o "$work/cached.bmp" < /dev/null > /dev/null
+  cmp -s "$work/uncached.bmp" "$work/cached.bmp" || fail "cache-$name: another picture"
+  got=$(cd "$cache" && stat -c '%n %s' -- * | tr '\n' ' ')
+  expect "cache-$name entries" "day-image.bin 6291472 night-image.bin 6291472 " "$got"
+done <<'CASES'
+cold :
+warm :
+cut-short truncate -s 100 "$cache/night-image.bin"
+stale { printf 'QVIMAGE1........'; head -c 6291456 /dev/zero; } > "$cache/day-image.bin"
+CASES
 got=$(timeout 60 "$cli" --echo-rc "${when[@]}" 'set dayimage classic' 'wait redraw' 'q dayimage')
 expect wait-first "rc 0
 rc 0
