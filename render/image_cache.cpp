@@ -19,9 +19,6 @@ const size_t kPixelBytes = static_cast<size_t>(IMAGE_STRIDE) * IMAGE_HEIGHT;
 std::string& chosenFolder = *new std::string;
 bool folderChosen = false;
 
-// A fast 64-bit mix of the encoded bytes, eight at a time: it tells a
-// changed built-in image from the one an entry was made from, and is run on
-// every start, so it must cost next to nothing beside the read it saves.
 uint64_t Mix(uint64_t h) {
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDull;
@@ -31,9 +28,14 @@ uint64_t Mix(uint64_t h) {
     return h;
 }
 
+// The decoder, the image and the bitmap's size, then the encoded bytes
+// eight at a time: this tells a changed built-in image from the one an
+// entry was made from, and runs on every start, so it must cost next to
+// nothing beside the read it saves.  No defence against a forged entry is
+// needed: whoever can write the user's cache folder can change far more.
 uint64_t KeyOf(int id, const uint8_t* encoded, size_t size) {
     uint64_t h = Mix(ImageDecoderIdentity() ^ (uint64_t(id) << 48) ^ (uint64_t(IMAGE_WIDTH) << 32) ^
-                     (uint64_t(IMAGE_HEIGHT) << 16) ^ 3);
+                     (uint64_t(IMAGE_HEIGHT) << 16));
     h = Mix(h ^ size);
     size_t i = 0;
     for (; i + 8 <= size; i += 8) {
