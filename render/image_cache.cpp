@@ -54,12 +54,12 @@ void Header(uint64_t key, uint8_t* header) {
     for (int i = 0; i < 8; ++i) header[8 + i] = static_cast<uint8_t>(key >> (8 * i));
 }
 
-bool EntryPath(int id, std::string* path) {
+bool EntryPath(int id, bool make, std::string* path) {
     std::string folder;
     if (folderChosen) {
         folder = chosenFolder;
         if (folder.empty()) return false;
-    } else if (!UserCacheFolder(&folder)) {
+    } else if (!UserCacheFolder(&folder, make)) {
         return false;
     }
     *path = folder + (id == 1 ? "/day-image.bin" : "/night-image.bin");
@@ -74,7 +74,7 @@ void UseImageCacheFolder(const char* folder) {
 
 bool LoadCachedImage(int id, const uint8_t* encoded, size_t size, uint8_t* bits) {
     std::string path;
-    if (!EntryPath(id, &path)) return false;
+    if (!EntryPath(id, false, &path)) return false;
     RegularFile file;
     if (!OpenRegularFile(path.c_str(), &file)) return false;
     uint8_t expected[kHeaderSize], found[kHeaderSize];
@@ -88,7 +88,7 @@ bool LoadCachedImage(int id, const uint8_t* encoded, size_t size, uint8_t* bits)
 
 void StoreCachedImage(int id, const uint8_t* encoded, size_t size, const uint8_t* bits) {
     std::string path;
-    if (!EntryPath(id, &path)) return;
+    if (!EntryPath(id, true, &path)) return;
     uint8_t header[kHeaderSize];
     Header(KeyOf(id, encoded, size), header);
     std::string bytes;

@@ -15,7 +15,7 @@ bool FolderReady(const std::string& path) {
 }
 }  // namespace
 
-bool UserCacheFolder(std::string* folder) {
+bool UserCacheFolder(std::string* folder, bool make) {
     // A relative XDG_CACHE_HOME is to be ignored: it would put the cache
     // wherever the program happened to be started.
     std::string base;
@@ -29,7 +29,7 @@ bool UserCacheFolder(std::string* folder) {
         return false;
     }
     std::string path = base + "/quorvel";
-    if (!FolderReady(base) || !FolderReady(path)) return false;
+    if (make && (!FolderReady(base) || !FolderReady(path))) return false;
     *folder = path;
     return true;
 }

@@ -11,16 +11,16 @@ bool FolderReady(const std::string& path) {
 }
 }  // namespace
 
-bool UserCacheFolder(std::string* folder) {
+bool UserCacheFolder(std::string* folder, bool make) {
     // From the environment rather than the shell's known folders: loading
     // the shell costs the viewer's start more than the cache saves.
     char base[MAX_PATH];
     DWORD length = GetEnvironmentVariableA("LOCALAPPDATA", base, sizeof base);
     if (length == 0 || length >= sizeof base) return false;
     std::string path = std::string(base) + "\\Quorvel";
-    if (!FolderReady(path)) return false;
+    if (make && !FolderReady(path)) return false;
     path += "\\Cache";
-    if (!FolderReady(path)) return false;
+    if (make && !FolderReady(path)) return false;
     *folder = path;
     return true;
 }
