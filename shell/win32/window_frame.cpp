@@ -10,9 +10,35 @@
 #include "shell/window_shape.h"
 
 namespace {
+// What the window's frame was last made from.
+struct Frame {
+    HWND window;
+    LONG_PTR style, exStyle;
+    HMENU menu;
+};
+Frame framed = {nullptr, 0, 0, nullptr};
+
+Frame CurrentFrame() {
+    return Frame{hMain, GetWindowLongPtrA(hMain, GWL_STYLE), GetWindowLongPtrA(hMain, GWL_EXSTYLE), GetMenu(hMain)};
+}
+
+bool SameFrame(const Frame& a, const Frame& b) {
+    return a.window == b.window && a.style == b.style && a.exStyle == b.exStyle && a.menu == b.menu;
+}
+
+// Start-up applies the bars and the thick frame twice over, and the
+// circular setting applies the bars once more: under Wine each re-frame of
+// the hidden window costs about a millisecond on the way to the first
+// globe, for a frame that has not changed.  A visible window is always
+// re-framed, as the move to the top and the activation that come with it
+// are part of what the user sees.
+bool FrameIsCurrent() { return !IsWindowVisible(hMain) && SameFrame(CurrentFrame(), framed); }
+
 // A style change takes effect, and the client area is recomputed, only
 // when the window is told its frame changed.
 void Reframe(UINT moreFlags = 0) {
+    if (moreFlags == 0 && FrameIsCurrent()) return;
+    framed = CurrentFrame();
     RECT r;
     GetWindowRect(hMain, &r);
     SetWindowPos(hMain, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_FRAMECHANGED | moreFlags);
@@ -33,7 +59,10 @@ void SetThickFrame(bool on) {
 
 void ApplyMenuBar(bool on) {
     if (previewMode || !hMain) return;
-    SetMenu(hMain, on ? hMenuBar : nullptr);
+    HMENU menu = on ? hMenuBar : nullptr;
+    // Setting the menu a hidden window already has would only re-frame it
+    // once more.
+    if (GetMenu(hMain) != menu || IsWindowVisible(hMain)) SetMenu(hMain, menu);
     Reframe();
 }
 

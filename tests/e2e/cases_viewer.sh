@@ -5,12 +5,7 @@
 # returns its exit status, 124 when it is still running after two minutes.
 viewer_run() {  # DIR ARGS...
     viewer_launch "$@"
-    for _ in $(seq 1200); do kill -0 "$E2E_VIEWER" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$E2E_VIEWER" 2>/dev/null && return 124
-    wait "$E2E_VIEWER"
-    local rc=$?
-    E2E_VIEWER=
-    return $rc
+    viewer_wait_end
 }
 
 # A command list in DIR/NAME, one argument a line.

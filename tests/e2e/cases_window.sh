@@ -159,6 +159,36 @@ sys.stdout.buffer.write(b'BM' + struct.pack('<IHHI', 54 + len(row) * h, 0, 0, 54
     viewer_close
 }
 
+# The menu bar taken away at run time, and the same setting read at the
+# next start, give the same client area; putting the bar back gives the
+# first one again.
+case_menu_bar_frame() {
+    local on off start back
+    macro_file "$1" off.qvm "wait redraw +0:0:30" "query diameter" "wait +0:0:3" "set menubar off" \
+        "query menubar" "wait +0:0:3" "close"
+    viewer_start "$1" MACRO off.qvm || return 1
+    wait_line "$1/out.txt" "^DIAMETER" 60 >/dev/null || fail "no first globe" || return 1
+    on=$(wt client "$E2E_HWND")
+    wait_line "$1/out.txt" "^MENUBAR OFF" 10 >/dev/null || fail "menu bar not taken away" || return 1
+    sleep 0.5
+    off=$(wt client "$E2E_HWND")
+    viewer_wait_end || fail "no end after close" || return 1
+    [ "${off##* }" -gt "${on##* }" ] || fail "client $off without the menu bar, $on with it" || return 1
+
+    macro_file "$1" on.qvm "wait redraw +0:0:30" "query diameter" "wait +0:0:3" "set menubar on" \
+        "query menubar" "wait +0:0:3" "close"
+    : >"$1/out.txt"
+    viewer_start "$1" MACRO on.qvm || return 1
+    wait_line "$1/out.txt" "^DIAMETER" 60 >/dev/null || fail "no globe at the second start" || return 1
+    start=$(wt client "$E2E_HWND")
+    [ "$start" = "$off" ] || fail "client $start at a start without the menu bar, $off when taken away" || return 1
+    wait_line "$1/out.txt" "^MENUBAR ON" 10 >/dev/null || fail "menu bar not put back" || return 1
+    sleep 0.5
+    back=$(wt client "$E2E_HWND")
+    [ "$back" = "$on" ] || fail "client $back with the menu bar back, $on at first" || return 1
+    viewer_wait_end || fail "no end after the second close"
+}
+
 # The hover window follows the mouse over the globe with the position texts.
 case_hover_window() {
     viewer_on_view "$1" || return 1

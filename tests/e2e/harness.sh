@@ -73,6 +73,17 @@ viewer_close() {
     E2E_VIEWER=
 }
 
+# Waits for the viewer to end by itself; its exit status, 124 when it is
+# still running after two minutes.
+viewer_wait_end() {
+    for _ in $(seq 1200); do kill -0 "$E2E_VIEWER" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$E2E_VIEWER" 2>/dev/null && return 124
+    wait "$E2E_VIEWER"
+    local rc=$?
+    E2E_VIEWER=
+    return $rc
+}
+
 # Waits until FILE has a line matching PATTERN; prints the last such line.
 wait_line() {  # FILE PATTERN [SECONDS]
     for _ in $(seq $((${3:-30} * 10))); do
