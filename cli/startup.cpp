@@ -20,9 +20,10 @@ const char kNoRexxText[] =
 bool StartHeadless(int32_t width, int32_t height, bool holdFirstPass) {
     ApplyProgramStartDefaults();
     // The RenderThread first: it decodes the images while the rest starts.
-    if (!StartRenderThread()) return false;
+    // The threads are waited for only after the start-up lines, which need
+    // neither: a new thread may be woken a millisecond late.
+    if (!StartRenderThread() || !StartCommandThread()) return false;
     LoadRexxOnFirstUse();
-    if (!StartCommandThread()) return false;
     {
         LockGuard guard(SettingsLock);
         GlobeSettings.clientWidth = width;
@@ -33,7 +34,7 @@ bool StartHeadless(int32_t width, int32_t height, bool holdFirstPass) {
     ResetMenuGroups();
     if (!holdFirstPass) ReleaseFirstPass();
     RunStartupLines();
-    return true;
+    return WaitForRenderThread() && WaitForCommandThread();
 }
 
 void ReleaseFirstPass() {

@@ -32,10 +32,9 @@ void CommandThreadBody(void*) {
 }
 }  // namespace
 
-bool StartCommandThread() {
-    if (!StartThread(CommandThreadBody, nullptr, 4096)) return false;
-    return WaitForEvent(CommandTakenEvent, 5000);
-}
+bool StartCommandThread() { return StartThread(CommandThreadBody, nullptr, 4096); }
+
+bool WaitForCommandThread() { return WaitForEvent(CommandTakenEvent, 5000); }
 
 void SetCommandBuffer(const char* text) {
     strncpy(CommandBuffer, text, COMMAND_BUFFER_LIMIT);

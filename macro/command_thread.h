@@ -10,9 +10,13 @@ extern char CommandBuffer[COMMAND_BUFFER_LIMIT + 1];
 extern Event* CommandReadyEvent;
 extern Event* CommandTakenEvent;
 
-// Starts the CommandThread (4096-byte commit on Windows) and waits at most
-// 5000 ms for its first signal.  False when it did not start.
+// Starts the CommandThread (4096-byte commit on Windows); false when it did
+// not start.  No command may be handed over before WaitForCommandThread has
+// taken the thread's first signal, which would otherwise read as the
+// command taken.
 bool StartCommandThread();
+// Waits at most 5000 ms for the started CommandThread's first signal.
+bool WaitForCommandThread();
 
 // Copies a command into CommandBuffer, cut at 200 characters.
 void SetCommandBuffer(const char* text);

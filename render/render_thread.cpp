@@ -390,7 +390,6 @@ void StopRenderingForExit() {
     fflush(stdout);
 }
 
-bool StartRenderThread() {
-    if (!StartThread(RenderThreadBody, nullptr, 32768)) return false;
-    return WaitForEvent(RenderReadyEvent, 5000);
-}
+bool StartRenderThread() { return StartThread(RenderThreadBody, nullptr, 32768); }
+
+bool WaitForRenderThread() { return WaitForEvent(RenderReadyEvent, 5000); }

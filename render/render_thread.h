@@ -12,8 +12,12 @@ extern Event* RenderStartEvent;
 // only its background.
 extern const char kZeroRadiusAlert[];
 
-// Starts the RenderThread and waits at most 5000 ms for it to be ready.
+// Starts the RenderThread; false when it did not start.  Nothing may hold
+// the thread or wait for a pass before WaitForRenderThread has seen it
+// ready: the two starts and the caller's own work overlap until then.
 bool StartRenderThread();
+// Waits at most 5000 ms for the started RenderThread to be ready.
+bool WaitForRenderThread();
 
 // What the RenderThread keeps from one pass to the next.
 struct PassState {

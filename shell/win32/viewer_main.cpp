@@ -223,12 +223,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
     // The RenderThread decodes the images while the window is made.  Only
     // after the rich-edit library: the two would load their libraries at
     // the same time, one waiting on the other's turn (under Wine the start
-    // was about 40 ms slower that way).  Each start waits at most 5 seconds
-    // for the thread's first signal; a slow start only delays the window.
+    // was about 40 ms slower that way).  Both start before either is waited
+    // for, at most 5 seconds each; a slow start only delays the window.
     StartRenderThread();
     StartCommandThread();
     CreatePaletteObjects();
     hMenuBar = LoadMenuA(hInst, RES_GLMENU);
+    WaitForRenderThread();
+    WaitForCommandThread();
 
     MakeTitle();
     screenWidth = GetSystemMetrics(SM_CXSCREEN);
