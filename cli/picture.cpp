@@ -84,8 +84,8 @@ struct PictureFile {
         if (error == 0 && fwrite(data, 1, size, file) != size) error = errno != 0 ? errno : EIO;
     }
 
-    void WritePieces(const std::vector<FilePiece>& pieces) {
-        if (error == 0) error = ::WritePieces(file, pieces.data(), pieces.size());
+    void WritePieces(const FilePiece* pieces, size_t count) {
+        if (error == 0 && count > 0) error = ::WritePieces(file, pieces, count);
     }
 };
 
@@ -109,23 +109,29 @@ void WriteBmp(PictureFile& out, const ClientRows& rows) {
         return;
     }
     // Every row goes as it is, from the bitmap and a row of background:
-    // the file gets its rows in a few calls, and nothing is copied first.
+    // the file gets its rows a few hundred at a time, and nothing is copied
+    // first.  The list of pieces is kept short, as a list of every row's
+    // pieces was fresh memory that cost more to fault in than to write.
     std::vector<uint8_t> background(stride, 0);
     rows.Background(background.data(), 0, rows.width);
-    std::vector<FilePiece> pieces;
-    pieces.reserve(3 * static_cast<size_t>(rows.height));
+    FilePiece pieces[3 * 128];
+    size_t count = 0;
     for (int32_t y = rows.height - 1; y >= 0; --y) {
+        if (count + 3 > sizeof pieces / sizeof pieces[0]) {
+            out.WritePieces(pieces, count);
+            count = 0;
+        }
         const uint8_t* globeRow = rows.GlobeRow(y);
         if (!globeRow) {
-            pieces.push_back(FilePiece{background.data(), stride});
+            pieces[count++] = FilePiece{background.data(), stride};
             continue;
         }
         const size_t left = static_cast<size_t>(rows.ox) * 3, middle = static_cast<size_t>(rows.diameter) * 3;
-        pieces.push_back(FilePiece{background.data(), left});
-        pieces.push_back(FilePiece{globeRow, middle});
-        pieces.push_back(FilePiece{background.data() + left + middle, stride - left - middle});
+        pieces[count++] = FilePiece{background.data(), left};
+        pieces[count++] = FilePiece{globeRow, middle};
+        pieces[count++] = FilePiece{background.data() + left + middle, stride - left - middle};
     }
-    out.WritePieces(pieces);
+    out.WritePieces(pieces, count);
 }
 
 void WritePngPiece(void* context, const void* data, size_t size) {

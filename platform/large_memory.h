@@ -9,6 +9,14 @@
 void* AllocateLarge(size_t bytes);
 void FreeLarge(void* memory, size_t bytes);
 
+// Zeroed memory for a buffer of a few hundred kilobytes that is written
+// whole at once: where the system can, all its pages are made present in
+// one call instead of faulting in one by one (on a virtual machine each
+// fault can cost more than writing the page).  Null when the memory cannot
+// be had.
+void* AllocatePresent(size_t bytes);
+void FreePresent(void* memory, size_t bytes);
+
 // A standard allocator over them, for byte vectors of pixels.
 template <typename T>
 struct LargeAllocator {

@@ -1,11 +1,11 @@
 #include "render/landmap.h"
 
 #include <cstring>
-#include <new>
 
 #include "core/clock.h"
 #include "core/settings.h"
 #include "platform/console.h"
+#include "platform/large_memory.h"
 #include "resources/landmap_data.h"
 
 namespace {
@@ -92,7 +92,8 @@ unsigned char* UnpackLandMapFrom(const unsigned char* packed, size_t size) {
 
     int32_t rowBytes = ((width + 31) / 32) * 4;
     int32_t planeBytes = rowBytes * height;
-    unsigned char* plane = new (std::nothrow) unsigned char[size_t(planeBytes)];
+    // Every byte of the plane is written next.
+    unsigned char* plane = static_cast<unsigned char*>(AllocatePresent(size_t(planeBytes)));
     if (plane == nullptr) {
         ConsolePrintf("No memory for %li bytes of world bitmap -- sorry\n", (long)planeBytes);
         return nullptr;
@@ -101,7 +102,7 @@ unsigned char* UnpackLandMapFrom(const unsigned char* packed, size_t size) {
 
     int64_t started = MonotonicMs();
     if (!DecodeRuns(packed + HEADER_BYTES, size - HEADER_BYTES, plane, size_t(planeBytes))) {
-        delete[] plane;
+        FreeLandMap(plane);
         ConsolePrintf("GLOBE map data is damaged\n");
         return nullptr;
     }
@@ -109,6 +110,8 @@ unsigned char* UnpackLandMapFrom(const unsigned char* packed, size_t size) {
         ConsolePrintf("Unpack took %lims\n", (long)(MonotonicMs() - started));
     return plane;
 }
+
+void FreeLandMap(unsigned char* plane) { FreePresent(plane, LANDMAP_PLANE_BYTES); }
 
 unsigned char* UnpackLandMap() {
     return UnpackLandMapFrom(LandMapPacked, LandMapPackedSize);

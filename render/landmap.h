@@ -22,10 +22,11 @@ enum {
     LANDMAP_PLANE_BYTES = LANDMAP_ROW_BYTES * LANDMAP_ROWS,  // 205,200
 };
 
-// Unpacks a packed map into a new plane (allocated with new[], never freed by
-// the program: it lives as long as the renderer).  Null after a console line
-// saying why: wrong header, no memory, or a damaged run stream.
+// Unpacks a packed map into a new plane (never freed by the program: it
+// lives as long as the renderer; FreeLandMap gives it back).  Null after a
+// console line saying why: wrong header, no memory, or a damaged run stream.
 unsigned char* UnpackLandMapFrom(const unsigned char* packed, size_t size);
+void FreeLandMap(unsigned char* plane);
 
 // Unpacks the built-in map.
 unsigned char* UnpackLandMap();

@@ -28,6 +28,16 @@ void* AllocateLarge(size_t bytes) {
     return reinterpret_cast<void*>(aligned);
 }
 
+void* AllocatePresent(size_t bytes) {
+    void* mapped =
+        mmap(nullptr, bytes ? bytes : 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    return mapped == MAP_FAILED ? nullptr : mapped;
+}
+
+void FreePresent(void* memory, size_t bytes) {
+    if (memory) munmap(memory, bytes ? bytes : 1);
+}
+
 void FreeLarge(void* memory, size_t bytes) {
     if (!memory) return;
     if (bytes < kSmall) {

@@ -12,3 +12,7 @@ void* AllocateLarge(size_t bytes) {
 void FreeLarge(void* memory, size_t) {
     if (memory) VirtualFree(memory, 0, MEM_RELEASE);
 }
+
+void* AllocatePresent(size_t bytes) { return AllocateLarge(bytes); }
+
+void FreePresent(void* memory, size_t bytes) { FreeLarge(memory, bytes); }

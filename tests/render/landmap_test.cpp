@@ -18,7 +18,10 @@ namespace {
 
 const int32_t PLANE_BITS = LANDMAP_PLANE_BYTES * 8;
 
-using Plane = std::unique_ptr<unsigned char[]>;
+struct PlaneFree {
+    void operator()(unsigned char* plane) const { FreeLandMap(plane); }
+};
+using Plane = std::unique_ptr<unsigned char[], PlaneFree>;
 
 void PutInt32(std::vector<unsigned char>& out, int32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back((unsigned char)(uint32_t(v) >> (8 * i)));
