@@ -73,9 +73,12 @@ FILE* CreateFileBeside(const std::string& target, std::string* temporary, std::s
 int WritePieces(FILE* file, const FilePiece* pieces, size_t count) {
     // No gathering write takes arbitrary pieces here: they are joined a
     // quarter megabyte at a time, so that a picture's rows still take a
-    // dozen writes rather than one each.
+    // dozen writes rather than one each.  The buffer is kept for the next
+    // call: a picture's rows come in several calls, and fresh memory for
+    // each would be faulted in again.
     const size_t kJoined = 256 * 1024;
-    std::vector<char> joined;
+    thread_local std::vector<char> joined;
+    joined.clear();
     joined.reserve(kJoined);
     auto flush = [&]() {
         errno = 0;
