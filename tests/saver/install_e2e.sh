@@ -37,11 +37,20 @@ files_in() { (cd "$1" 2>/dev/null && find . -type f | sort | tr '\n' ' '); }
 # Runs a command line under Wine's cmd in folder DIR (a Unix path); its
 # output goes to $work/NAME.txt.  The line is written to a batch file as it
 # would be typed: Wine would quote it anew as a program argument.
+# Wine's cmd reports a program it found but could not start (a failed
+# CreateProcess, which happened once in many runs) as a command it
+# cannot recognize; the scripts may be run again, so such a run is
+# repeated once.  A command that is really missing fails both times.
 run_cmd() {  # NAME DIR COMMAND-LINE [INPUT]
     printf '@call %s\r\n@exit /b %%errorlevel%%\r\n' "$3" >"$work/$1.cmd"
-    (cd "$2" && printf '%s' "${4:-}" | timeout 120 "$WINE" cmd /c "Z:${work//\//\\}\\$1.cmd" >"$work/$1.out" 2>&1)
-    local rc=$?
-    tr -d '\r' <"$work/$1.out" >"$work/$1.txt"
+    local rc attempt
+    for attempt in 1 2; do
+        (cd "$2" && printf '%s' "${4:-}" | timeout 120 "$WINE" cmd /c "Z:${work//\//\\}\\$1.cmd" >"$work/$1.out" 2>&1)
+        rc=$?
+        tr -d '\r' <"$work/$1.out" >"$work/$1.txt"
+        grep -q "^Can't recognize '" "$work/$1.txt" || break
+        [ "$attempt" = 1 ] && echo "note: $1: Wine's cmd could not start a program; run again" >&2
+    done
     return $rc
 }
 
