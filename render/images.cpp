@@ -121,14 +121,14 @@ void ReportDecodeFailure(const char* name, const std::string& reason) {
 
 // One decode in hand, for a thread of its own.
 struct Decode {
-    const uint8_t* data;
-    size_t size;
-    uint8_t* bits;
-    bool ok;
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    uint8_t* bits = nullptr;
+    bool ok = false;
     std::string reason;
-    void (*then)();  // further work for the same thread, or null
-    bool (*wanted)();  // for a decode made in advance, or null
-    int cacheId;       // the built-in image's id, or 0 for a file
+    void (*then)() = nullptr;    // further work for the same thread, or null
+    bool (*wanted)() = nullptr;  // for a decode made in advance, or null
+    int cacheId = 0;             // the built-in image's id, or 0 for a file
 };
 
 void RunDecode(void* argument, int part) {
@@ -325,9 +325,7 @@ void DecodeBuiltinImagesEarly(void (*alongside)()) {
     // With one image or none to decode, the other job has a thread to
     // itself, which then starts on the first pass's rows already warm.
     if (alongside && ParallelWidth() >= 2) {
-        for (int i = count; i < 2; ++i) {
-            decodes[i] = Decode{nullptr, 0, nullptr, false, std::string(), nullptr, nullptr, 0};
-        }
+        for (int i = count; i < 2; ++i) decodes[i] = Decode{};
         decodes[1].then = alongside;
         DecodeAll(decodes, 2);
     } else {

@@ -26,19 +26,17 @@ bool SameFrame(const Frame& a, const Frame& b) {
     return a.window == b.window && a.style == b.style && a.exStyle == b.exStyle && a.menu == b.menu;
 }
 
-// Start-up applies the bars and the thick frame twice over, and the
-// circular setting applies the bars once more: under Wine each re-frame of
-// the hidden window costs about a millisecond on the way to the first
-// globe, for a frame that has not changed.  A visible window is always
-// re-framed, as the move to the top and the activation that come with it
-// are part of what the user sees.
-bool FrameIsCurrent() { return !IsWindowVisible(hMain) && SameFrame(CurrentFrame(), framed); }
-
 // A style change takes effect, and the client area is recomputed, only
-// when the window is told its frame changed.
+// when the window is told its frame changed.  Start-up applies the bars and
+// the thick frame twice over, and the circular setting applies the bars
+// once more: under Wine each re-frame of the hidden window costs about a
+// millisecond on the way to the first globe, for a frame that has not
+// changed.  A visible window is always re-framed, as the move to the top
+// and the activation that come with it are part of what the user sees.
 void Reframe(UINT moreFlags = 0) {
-    if (moreFlags == 0 && FrameIsCurrent()) return;
-    framed = CurrentFrame();
+    const Frame now = CurrentFrame();
+    if (moreFlags == 0 && !IsWindowVisible(hMain) && SameFrame(now, framed)) return;
+    framed = now;
     RECT r;
     GetWindowRect(hMain, &r);
     SetWindowPos(hMain, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_FRAMECHANGED | moreFlags);

@@ -32,6 +32,11 @@ void WatchConnection(void*) {
     }
 }
 
+// Events Xlib has already read off the connection wake no poll.
+void WakeIfQueued() {
+    if (wakeMain && XEventsQueued(xDisplay, QueuedAlready) > 0) wakeMain();
+}
+
 int ShiftOf(unsigned long mask) {
     int shift = 0;
     while (mask && !(mask & 1)) mask >>= 1, ++shift;
@@ -65,7 +70,7 @@ bool WatchDesktop(void (*wake)()) {
     if (!StartThread(WatchConnection, nullptr, 0)) return false;
     // What the window's making already read is in the queue, not the
     // connection.
-    if (XEventsQueued(xDisplay, QueuedAlready) > 0) wake();
+    WakeIfQueued();
     return true;
 }
 
@@ -75,7 +80,7 @@ void FlushDisplay() {
     XFlush(xDisplay);
     // Sending can read what the server sent meanwhile into Xlib's queue,
     // where the watcher, polling the connection, never sees it.
-    if (wakeMain && XEventsQueued(xDisplay, QueuedAlready) > 0) wakeMain();
+    WakeIfQueued();
 }
 
 XImage* MakeXImage(int32_t width, int32_t height, const std::vector<uint8_t>& bgr) {
