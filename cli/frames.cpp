@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "cli/input_line.h"
 #include "core/clock.h"
 #include "platform/process_copies.h"
 
@@ -13,20 +14,11 @@ const int kExitFailed = 1, kExitUsage = 2;
 // Standard input is read once, here: every frame runs the same lines.
 void ReadCommandLines(std::vector<std::string>* commands) {
     std::string line;
-    int c;
-    bool any = false;
-    while ((c = fgetc(stdin)) != EOF) {
-        any = true;
-        if (c != '\n') {
-            line.push_back(static_cast<char>(c));
-            continue;
-        }
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        commands->push_back(line);
-        line.clear();
-        any = false;
-    }
-    if (any) commands->push_back(line);
+    bool complete;
+    do {
+        complete = ReadInputLine(&line, std::string::npos);
+        if (complete || !line.empty()) commands->push_back(line);
+    } while (complete);
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/command_loop.h"
+#include "cli/input_line.h"
 #include "cli/picture.h"
 #include "core/redraw.h"
 #include "core/settings.h"
@@ -50,23 +51,16 @@ void ReadInput(void*) {
     // No terminal encoding takes more than 4 bytes a character.
     const size_t kRawLimit = 4 * COMMAND_BUFFER_LIMIT;
     std::string raw;
-    int c;
-    while (true) {
-        c = fgetc(stdin);
-        if (c != EOF && c != '\n') {
-            if (raw.size() < kRawLimit) raw.push_back(static_cast<char>(c));
-            continue;
-        }
-        if (c == EOF && raw.empty()) break;
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    bool complete;
+    do {
+        complete = ReadInputLine(&raw, kRawLimit);
+        if (!complete && raw.empty()) break;
         {
             LockGuard guard(inputLock);
             inputLines.push_back(raw);
         }
-        raw.clear();
         Wake();
-        if (c == EOF) break;
-    }
+    } while (complete);
 }
 
 bool TakeInputLine(std::string* line) {

@@ -9,6 +9,7 @@
 
 #include "cli/command_loop.h"
 #include "cli/frames.h"
+#include "cli/input_line.h"
 #include "cli/live.h"
 #include "cli/options.h"
 #include "cli/picture.h"
@@ -110,15 +111,12 @@ bool ReadLine(std::string& line) {
     // No terminal encoding takes more than 4 bytes a character.
     const size_t kRawLimit = 4 * COMMAND_BUFFER_LIMIT;
     std::string raw;
-    int c;
-    while ((c = fgetc(stdin)) != EOF && c != '\n') {
-        if (raw.size() < kRawLimit) raw.push_back(static_cast<char>(c));
+    if (!ReadInputLine(&raw, kRawLimit)) {
+        // Ctrl+C broke the wait for input (or the read failed): no line.
+        if (ferror(stdin) || raw.empty()) return false;
     }
-    // Ctrl+C broke the wait for input (or the read failed): no line.
-    if (c == EOF && ferror(stdin)) return false;
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     line = ProgramLine(raw);
-    return c != EOF || !raw.empty();
+    return true;
 }
 
 // The end of every run once the workers have started.

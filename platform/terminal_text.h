@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <string>
 
 // The program's text is single-byte Windows-1252 throughout; a terminal may
@@ -9,3 +10,11 @@
 void PrepareTerminalText();
 std::string TerminalToProgramText(const std::string& text);
 std::string ProgramToTerminalText(const std::string& text);
+
+// Standard input a byte at a time for a line reader, which holds the
+// stream from LockInput to UnlockInput instead of taking its lock for every
+// byte (a quarter of a long list's run went to that).  InputByte gives EOF
+// at the end of the input or when the read failed, as getc does.
+void LockInput();
+int InputByte();
+void UnlockInput();

@@ -111,3 +111,7 @@ std::string ProgramToTerminalText(const std::string& text) {
     if (c.programToTerminal == kNoConverter) return text;
     return Recode(c.programToTerminal, text, 1, "?", 1);
 }
+
+void LockInput() { flockfile(stdin); }
+int InputByte() { return getc_unlocked(stdin); }
+void UnlockInput() { funlockfile(stdin); }

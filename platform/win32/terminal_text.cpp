@@ -5,3 +5,7 @@
 void PrepareTerminalText() {}
 std::string TerminalToProgramText(const std::string& text) { return text; }
 std::string ProgramToTerminalText(const std::string& text) { return text; }
+
+void LockInput() { _lock_file(stdin); }
+int InputByte() { return _getc_nolock(stdin); }
+void UnlockInput() { _unlock_file(stdin); }

@@ -27,6 +27,22 @@ rc 0" "$got"
 got=$(printf 'q errorbox\nexit\nq version\n' | "$cli")
 expect stdin "ERRORBOX ON" "$got"
 
+# Line ends on standard input: LF or CR LF, none after the last line; a line
+# longer than a command keeps its first 200 characters and the next line
+# is read whole; an empty input runs nothing.
+long=$(printf 'x%.0s' $(seq 3000))
+while IFS='|' read -r name input want; do
+  got=$(printf "$input" "$long" | "$cli")
+  expect "stdin-$name" "$(printf "$want" "${long:0:192}")" "$got"
+done <<'EOF'
+crlf|q errorbox\r\nq sunlight\r\n|ERRORBOX ON\nSUNLIGHT ON
+no-last-end|q errorbox\nq sunlight|ERRORBOX ON\nSUNLIGHT ON
+only-cr|q errorbox\r|ERRORBOX ON
+long-line|message %s\nq errorbox\n|[Quorvel message] %s\nERRORBOX ON
+empty-lines|\n\r\n\nq errorbox\n\n|ERRORBOX ON
+empty||
+EOF
+
 # A font, a zone and a clock mark read back.
 got=$("$cli" --echo-rc 'font big size 20 colour red' 'zone HOME Tokyo Standard Time' \
   'set font big' 'mark 35.7 139.7 clock home label Tokyo' 'q font fonts marks clockmarks' \
