@@ -1,5 +1,7 @@
 #include "cli/input_line.h"
 
+#include <cstdio>
+
 #include "platform/terminal_text.h"
 
 bool ReadInputLine(std::string* raw, size_t limit) {

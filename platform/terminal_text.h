@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdio>
 #include <string>
 
 // The program's text is single-byte Windows-1252 throughout; a terminal may
@@ -13,7 +12,7 @@ std::string ProgramToTerminalText(const std::string& text);
 
 // Standard input a byte at a time for a line reader, which holds the
 // stream from LockInput to UnlockInput instead of taking its lock for every
-// byte (a quarter of a long list's run went to that).  InputByte gives EOF
+// byte (an eighth of a long list's run went to that).  InputByte gives EOF
 // at the end of the input or when the read failed, as getc does.
 void LockInput();
 int InputByte();

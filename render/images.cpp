@@ -232,9 +232,10 @@ void PrepareSurfaceImages(PassInputs& in, WorkFlags& work) {
         const int64_t started = MonotonicMs();
         const char* name = in.dayImageDefault ? daySlot.builtinName : dayWanted.c_str();
         std::vector<uint8_t> fileBytes;
-        Decode decodes[2] = {{nullptr, 0, daySlot.surface->bits, false, std::string(), nullptr, nullptr,
-                              in.dayImageDefault ? daySlot.builtinId : 0},
-                             {nullptr, 0, nullptr, false, std::string(), nullptr, nullptr, nightSlot.builtinId}};
+        Decode decodes[2];
+        decodes[0].bits = daySlot.surface->bits;
+        decodes[0].cacheId = in.dayImageDefault ? daySlot.builtinId : 0;
+        decodes[1].cacheId = nightSlot.builtinId;
         bool ok = EncodedImage(in.dayImageDefault ? daySlot.builtinId : 3, name, fileBytes, &decodes[0].data,
                                &decodes[0].size);
         const bool withNight = ok && QuietBuiltinNight(in, &decodes[1]);
@@ -316,7 +317,10 @@ void DecodeBuiltinImagesEarly(void (*alongside)()) {
         }
         slot.state = 0;
         Decode& decode = decodes[count];
-        decode = Decode{nullptr, 0, slot.surface->bits, false, std::string(), nullptr, wanted[i], slot.builtinId};
+        decode = Decode{};
+        decode.bits = slot.surface->bits;
+        decode.wanted = wanted[i];
+        decode.cacheId = slot.builtinId;
         if (BuiltinImageBytes(slot.builtinId, &decode.data, &decode.size) && decode.size > 0) {
             decoding[count++] = &slot;
         }

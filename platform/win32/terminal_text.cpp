@@ -2,6 +2,8 @@
 // text passes unchanged.
 #include "platform/terminal_text.h"
 
+#include <cstdio>
+
 void PrepareTerminalText() {}
 std::string TerminalToProgramText(const std::string& text) { return text; }
 std::string ProgramToTerminalText(const std::string& text) { return text; }
