@@ -11,7 +11,7 @@ bool FileLastWriteTime(const char* path, uint64_t* time);
 // cannot be opened, rather than blocking the thread for good or feeding it
 // endless data.
 struct RegularFile {
-    intptr_t handle;  // the system's handle; only these functions use it
+    intptr_t handle;  // the system's handle; only the platform's own files use it
     uint64_t size;    // bytes, as found when the file was opened
 };
 

@@ -34,6 +34,7 @@ enum { IMAGE_WIDTH = 2048, IMAGE_HEIGHT = 1024, IMAGE_STRIDE = IMAGE_WIDTH * 3 }
 struct ImageSurface {
     uint8_t* bits;
     void* platform;
+    void* view;  // the mapped file the pixels are in, where they are
 };
 
 // Which step of making the sprite failed, for the caller's message.
@@ -52,6 +53,19 @@ int32_t DeleteGlobeSurface(GlobeSurface* surface);
 int32_t DeleteSpriteContext(SpriteSurface* sprite);
 int32_t DeleteSpriteBitmap(SpriteSurface* sprite);
 int32_t DeleteImageSurface(ImageSurface* surface);
+
+// Fills an image surface that exists with the IMAGE_STRIDE * IMAGE_HEIGHT
+// bytes of an open file from its read position, which is offset bytes in.
+// Where the system maps a file more cheaply than it makes fresh memory
+// present (Windows: under Wine every fresh page of a bitmap section is a
+// fault of its own, while a mapped file's pages come in from the file cache
+// in runs), the surface becomes a private copy-on-write view of the file and
+// its old memory is released: writing to the pixels never changes the file,
+// which may be closed afterwards.  Elsewhere, or when mapping fails, the
+// bytes are read into the surface.  False when they could not be had; the
+// surface then keeps memory of its own, its content undefined.
+struct RegularFile;
+bool FillImageFromFile(ImageSurface* surface, RegularFile* file, uint64_t offset);
 
 // Completes pending drawing on the sprite before its pixels are read.
 void FlushDrawing();

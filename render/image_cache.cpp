@@ -72,7 +72,7 @@ void UseImageCacheFolder(const char* folder) {
     chosenFolder = folder ? folder : "";
 }
 
-bool LoadCachedImage(int id, const uint8_t* encoded, size_t size, uint8_t* bits) {
+bool LoadCachedImage(int id, const uint8_t* encoded, size_t size, ImageSurface* surface) {
     std::string path;
     if (!EntryPath(id, false, &path)) return false;
     RegularFile file;
@@ -81,7 +81,7 @@ bool LoadCachedImage(int id, const uint8_t* encoded, size_t size, uint8_t* bits)
     Header(KeyOf(id, encoded, size), expected);
     const bool ok =
         file.size == kHeaderSize + kPixelBytes && ReadRegularFile(&file, found, kHeaderSize) == kHeaderSize &&
-        std::memcmp(found, expected, kHeaderSize) == 0 && ReadRegularFile(&file, bits, kPixelBytes) == kPixelBytes;
+        std::memcmp(found, expected, kHeaderSize) == 0 && FillImageFromFile(surface, &file, kHeaderSize);
     CloseRegularFile(&file);
     return ok;
 }

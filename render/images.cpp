@@ -106,11 +106,11 @@ bool DecodeIntoBitmap(const uint8_t* data, size_t size, uint8_t* bits, std::stri
 // 1 or 2) from the cache when an entry there was made from the same bytes,
 // else decoded, and then kept in the cache for the next run.  An image no
 // longer wanted is not read from the cache either: its decode gives up.
-bool FillBitmap(int cacheId, const uint8_t* data, size_t size, uint8_t* bits, std::string* reason,
+bool FillBitmap(int cacheId, const uint8_t* data, size_t size, ImageSurface* surface, std::string* reason,
                 bool (*wanted)() = nullptr) {
-    if (cacheId && (!wanted || wanted()) && LoadCachedImage(cacheId, data, size, bits)) return true;
-    if (!DecodeIntoBitmap(data, size, bits, reason, wanted)) return false;
-    if (cacheId) StoreCachedImage(cacheId, data, size, bits);
+    if (cacheId && (!wanted || wanted()) && LoadCachedImage(cacheId, data, size, surface)) return true;
+    if (!DecodeIntoBitmap(data, size, surface->bits, reason, wanted)) return false;
+    if (cacheId) StoreCachedImage(cacheId, data, size, surface->bits);
     return true;
 }
 
@@ -123,7 +123,7 @@ void ReportDecodeFailure(const char* name, const std::string& reason) {
 struct Decode {
     const uint8_t* data = nullptr;
     size_t size = 0;
-    uint8_t* bits = nullptr;
+    ImageSurface* surface = nullptr;  // exists; the cache may give it other memory
     bool ok = false;
     std::string reason;
     void (*then)() = nullptr;    // further work for the same thread, or null
@@ -134,7 +134,8 @@ struct Decode {
 void RunDecode(void* argument, int part) {
     Decode& decode = static_cast<Decode*>(argument)[part];
     if (decode.data) {
-        decode.ok = FillBitmap(decode.cacheId, decode.data, decode.size, decode.bits, &decode.reason, decode.wanted);
+        decode.ok =
+            FillBitmap(decode.cacheId, decode.data, decode.size, decode.surface, &decode.reason, decode.wanted);
     }
     if (decode.then) decode.then();
 }
@@ -156,7 +157,7 @@ bool LoadImageBitmap(int id, ImageSurface* surface, const char* name) {
     size_t size = 0;
     if (!EncodedImage(id, name, fileBytes, &data, &size)) return false;
     std::string reason;
-    if (FillBitmap(id == 3 ? 0 : id, data, size, surface->bits, &reason)) return true;
+    if (FillBitmap(id == 3 ? 0 : id, data, size, surface, &reason)) return true;
     ReportDecodeFailure(name, reason);
     return false;
 }
@@ -219,7 +220,7 @@ void FinishLoad(ImageSlot& slot, bool ok, uint8_t& classic, uint8_t& wantDefault
 // the day's without changing the order of anything the user sees.
 bool QuietBuiltinNight(const PassInputs& in, Decode* decode) {
     if (!in.nightImageDefault || in.nightImageFile || !nightSlot.surface->bits || nightSlot.state == 1) return false;
-    decode->bits = nightSlot.surface->bits;
+    decode->surface = nightSlot.surface;
     return BuiltinImageBytes(nightSlot.builtinId, &decode->data, &decode->size) && decode->size > 0;
 }
 
@@ -233,7 +234,7 @@ void PrepareSurfaceImages(PassInputs& in, WorkFlags& work) {
         const char* name = in.dayImageDefault ? daySlot.builtinName : dayWanted.c_str();
         std::vector<uint8_t> fileBytes;
         Decode decodes[2];
-        decodes[0].bits = daySlot.surface->bits;
+        decodes[0].surface = daySlot.surface;
         decodes[0].cacheId = in.dayImageDefault ? daySlot.builtinId : 0;
         decodes[1].cacheId = nightSlot.builtinId;
         bool ok = EncodedImage(in.dayImageDefault ? daySlot.builtinId : 3, name, fileBytes, &decodes[0].data,
@@ -318,7 +319,7 @@ void DecodeBuiltinImagesEarly(void (*alongside)()) {
         slot.state = 0;
         Decode& decode = decodes[count];
         decode = Decode{};
-        decode.bits = slot.surface->bits;
+        decode.surface = slot.surface;
         decode.wanted = wanted[i];
         decode.cacheId = slot.builtinId;
         if (BuiltinImageBytes(slot.builtinId, &decode.data, &decode.size) && decode.size > 0) {

@@ -2,6 +2,7 @@
 // bitmap sections are.
 #include "platform/surface.h"
 
+#include "platform/files.h"
 #include "platform/large_memory.h"
 
 #include <cerrno>
@@ -71,6 +72,13 @@ int32_t DeleteImageSurface(ImageSurface* surface) {
     FreeLarge(surface->bits, static_cast<size_t>(IMAGE_STRIDE) * IMAGE_HEIGHT);
     *surface = ImageSurface{};
     return 0;
+}
+
+// Read into the surface's huge pages: on Linux that beat mapping the file,
+// whose pages come in 4 KB at a time and are slower to read scattered.
+bool FillImageFromFile(ImageSurface* surface, RegularFile* file, uint64_t) {
+    const size_t bytes = static_cast<size_t>(IMAGE_STRIDE) * IMAGE_HEIGHT;
+    return surface->bits && ReadRegularFile(file, surface->bits, bytes) == bytes;
 }
 
 void FlushDrawing() {}

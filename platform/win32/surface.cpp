@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "core/palette.h"
+#include "platform/files.h"
 
 namespace {
 const int32_t kMaxSize = 32767;
@@ -140,10 +141,35 @@ int32_t DeleteSpriteBitmap(SpriteSurface* sprite) {
 }
 
 int32_t DeleteImageSurface(ImageSurface* surface) {
-    if (!surface->platform) return 0;
-    if (int32_t error = DeleteBitmap(surface->platform)) return error;
+    if (surface->view) {
+        SetLastError(0);
+        if (!UnmapViewOfFile(surface->view)) return LastError();
+    } else if (surface->platform) {
+        if (int32_t error = DeleteBitmap(surface->platform)) return error;
+    }
     *surface = ImageSurface{};
     return 0;
+}
+
+bool FillImageFromFile(ImageSurface* surface, RegularFile* file, uint64_t offset) {
+    const size_t bytes = static_cast<size_t>(IMAGE_STRIDE) * IMAGE_HEIGHT;
+    if (!surface->bits) return false;
+    if (file->size >= offset + bytes) {
+        HANDLE section = CreateFileMappingA(reinterpret_cast<HANDLE>(file->handle), nullptr, PAGE_WRITECOPY, 0, 0,
+                                            nullptr);
+        // The view keeps the mapping, and the mapping the file.
+        void* view = section ? MapViewOfFile(section, FILE_MAP_COPY, 0, 0, 0) : nullptr;
+        if (section) CloseHandle(section);
+        if (view) {
+            if (DeleteImageSurface(surface) == 0) {
+                surface->bits = static_cast<uint8_t*>(view) + offset;
+                surface->view = view;
+                return true;
+            }
+            UnmapViewOfFile(view);
+        }
+    }
+    return ReadRegularFile(file, surface->bits, bytes) == bytes;
 }
 
 void FlushDrawing() { GdiFlush(); }

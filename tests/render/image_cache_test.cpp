@@ -3,6 +3,7 @@
 // replaced, and a folder that cannot hold entries costs speed, nothing else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -34,9 +35,17 @@ protected:
     }
     void TearDown() override { UseImageCacheFolder(nullptr); }
 
+    // Into a surface of its own, as the renderer loads; the pixels are kept
+    // in got and the surface goes, so that no entry stays in use.
     bool Load(int id, const std::string& encoded) {
         got.assign(kPixels, 0);
-        return LoadCachedImage(id, reinterpret_cast<const uint8_t*>(encoded.data()), encoded.size(), got.data());
+        ImageSurface surface{};
+        EXPECT_EQ(CreateImageSurface(&surface), 0);
+        const bool ok =
+            LoadCachedImage(id, reinterpret_cast<const uint8_t*>(encoded.data()), encoded.size(), &surface);
+        if (ok) got.assign(surface.bits, surface.bits + kPixels);
+        EXPECT_EQ(DeleteImageSurface(&surface), 0);
+        return ok;
     }
     void Store(int id, const std::string& encoded, const std::vector<uint8_t>& pixels) {
         StoreCachedImage(id, reinterpret_cast<const uint8_t*>(encoded.data()), encoded.size(), pixels.data());
@@ -70,6 +79,27 @@ TEST_F(ImageCache, AnEntryServesOnlyTheBytesItWasMadeFrom) {
     EXPECT_FALSE(Load(1, a));
     ASSERT_TRUE(Load(1, b));
     EXPECT_TRUE(got == second);
+}
+
+// Where a loaded surface is a view of its entry, it must still be the
+// renderer's own memory: a file decoded into it later must not reach the
+// entry, and the surface must go cleanly.
+TEST_F(ImageCache, ALoadedSurfaceIsItsOwnMemory) {
+    const std::string encoded = "\xFF\xD8\xFF the day picture";
+    const std::vector<uint8_t> pixels = Pattern(5);
+    Store(1, encoded, pixels);
+    const std::string before = ReadFile(Entry());
+    ImageSurface surface{};
+    ASSERT_EQ(CreateImageSurface(&surface), 0);
+    ASSERT_TRUE(LoadCachedImage(1, reinterpret_cast<const uint8_t*>(encoded.data()), encoded.size(), &surface));
+    ASSERT_TRUE(std::equal(pixels.begin(), pixels.end(), surface.bits));
+    std::memset(surface.bits, 0x5A, kPixels);
+    EXPECT_EQ(surface.bits[kPixels - 1], 0x5A);
+    EXPECT_EQ(DeleteImageSurface(&surface), 0);
+    EXPECT_EQ(surface.bits, nullptr);
+    EXPECT_TRUE(ReadFile(Entry()) == before);
+    ASSERT_TRUE(Load(1, encoded));
+    EXPECT_TRUE(got == pixels);
 }
 
 TEST_F(ImageCache, DamagedEntriesAreIgnoredAndReplaced) {
@@ -146,9 +176,12 @@ TEST_F(ImageCache, TheBuiltinImagesAreKeptAndReadBack) {
         const uint8_t* data = nullptr;
         size_t size = 0;
         ASSERT_TRUE(BuiltinImageBytes(image.id, &data, &size));
-        std::vector<uint8_t> kept(kPixels);
-        ASSERT_TRUE(LoadCachedImage(image.id, data, size, kept.data()));
-        EXPECT_TRUE(kept == std::vector<uint8_t>(image.bits, image.bits + kPixels));
+        ImageSurface kept{};
+        ASSERT_EQ(CreateImageSurface(&kept), 0);
+        ASSERT_TRUE(LoadCachedImage(image.id, data, size, &kept));
+        EXPECT_TRUE(std::vector<uint8_t>(kept.bits, kept.bits + kPixels) ==
+                    std::vector<uint8_t>(image.bits, image.bits + kPixels));
+        EXPECT_EQ(DeleteImageSurface(&kept), 0);
     }
 
     const uint8_t* data = nullptr;
@@ -160,5 +193,8 @@ TEST_F(ImageCache, TheBuiltinImagesAreKeptAndReadBack) {
     DecodeBuiltinImagesEarly();
     EXPECT_TRUE(planted == std::vector<uint8_t>(Bitmaps.day.bits, Bitmaps.day.bits + kPixels));
     ForgetLoadedImages();
+    // The day image may now be a view of the entry: it goes before the folder.
+    EXPECT_EQ(DeleteImageSurface(&Bitmaps.day), 0);
+    EXPECT_EQ(DeleteImageSurface(&Bitmaps.night), 0);
 }
 }  // namespace
