@@ -3,10 +3,14 @@
 # with a warm wineserver and a running desktop, measured from outside, with
 # the floor beside it: a trivial Win32 program that fills a full-screen
 # window (bench/floor_window.c), started the same way.
-#   bench/viewer_startup.sh [WIN64_TREE] [RUNS] [VIEWER]
+#   bench/viewer_startup.sh [WIN64_TREE] [RUNS] [VIEWER] [BEFORE]
 # WIN64_TREE (default build/win64) holds Quorvel.exe and wintool.exe; VIEWER
 # (default the tree's Quorvel.exe) is the program timed, so that another
-# build can be timed in the same set-up.  The run
+# build can be timed in the same set-up.  With BEFORE, another build of the
+# viewer, each run times that one too, and the median of the paired
+# differences between the two is printed: within one set-up and one
+# stretch of time, two builds compare far more steadily than in two runs
+# of the script.  The run
 # uses the end-to-end tests' display, prefix and work folder there, so do not
 # run it while those tests run on the same tree.
 #
@@ -35,6 +39,8 @@ trap e2e_stop EXIT
 dir=$E2E_WORK/startup
 mkdir -p "$dir"
 cp "$viewer" "$dir/Quorvel.exe"
+before=${4:+$(realpath "$4")}
+[ -z "$before" ] || cp "$before" "$dir/Before.exe"
 poll=$dir/screen_poll
 cc -O2 -o "$poll" "$here/screen_poll.c" -lX11 || { echo "viewer_startup: cannot build screen_poll" >&2; exit 1; }
 x86_64-w64-mingw32-gcc -O2 -mwindows -o "$dir/floor.exe" "$here/floor_window.c" ||
@@ -45,7 +51,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 
 # Milliseconds from start to the finished globe on the screen.
 run_ms() {
-    (cd "$dir" && exec "$poll" 0 1100 -- sh -c "exec '$E2E_WINE' Quorvel.exe MACRO drawn.qvm FULLSCREEN >out.txt 2>&1")
+    (cd "$dir" && exec "$poll" 0 1100 -- sh -c "exec '$E2E_WINE' ${1:-Quorvel}.exe MACRO drawn.qvm FULLSCREEN >out.txt 2>&1")
 }
 floor_ms() {
     (cd "$dir" && exec "$poll" 0 1100 -- sh -c "exec '$E2E_WINE' floor.exe >/dev/null 2>&1")
@@ -58,13 +64,18 @@ sleep 3             # the desktop process is up
 
 run_ms >/dev/null   # the first start after the server came up is slower
 sleep 2             # the ended process lingers a little
+[ -z "$before" ] || { run_ms Before >/dev/null; sleep 2; }
 diameter=$(grep -a '^DIAMETER' "$dir/out.txt" | tr -d '\r')
 [ "$diameter" = "DIAMETER 1023" ] || { echo "viewer_startup: the globe is not 1023 pixels ($diameter)" >&2; exit 1; }
-shown=(); floors=(); own=()
+shown=(); floors=(); own=(); befores=(); gained=()
 for _ in $(seq "$runs"); do
     v=$(run_ms); sleep 2
     f=$(floor_ms); sleep 2
     shown+=("$v"); floors+=("$f"); own+=($((v - f)))
+    if [ -n "$before" ]; then
+        b=$(run_ms Before); sleep 2
+        befores+=("$b"); gained+=($((b - v)))
+    fi
 done
 s=$(printf '%s\n' "${shown[@]}" | median)
 f=$(printf '%s\n' "${floors[@]}" | median)
@@ -72,3 +83,7 @@ o=$(printf '%s\n' "${own[@]}" | median)
 echo "start to the finished 1023-pixel globe on the screen: median $s ms (${shown[*]}) (goal 300 ms)"
 echo "the floor program's full-screen window: median $f ms (${floors[*]})"
 echo "the viewer's own part, median of the paired differences: $o ms"
+if [ -n "$before" ]; then
+    echo "the viewer before: median $(printf '%s\n' "${befores[@]}" | median) ms (${befores[*]})"
+    echo "before minus now, median of the paired differences: $(printf '%s\n' "${gained[@]}" | median) ms"
+fi
