@@ -37,15 +37,17 @@ protected:
 
     // Into a surface of its own, as the renderer loads; the pixels are kept
     // in got and the surface goes, so that no entry stays in use.
-    bool Load(int id, const std::string& encoded) {
+    bool Load(int id, const uint8_t* encoded, size_t size) {
         got.assign(kPixels, 0);
         ImageSurface surface{};
         EXPECT_EQ(CreateImageSurface(&surface), 0);
-        const bool ok =
-            LoadCachedImage(id, reinterpret_cast<const uint8_t*>(encoded.data()), encoded.size(), &surface);
+        const bool ok = LoadCachedImage(id, encoded, size, &surface);
         if (ok) got.assign(surface.bits, surface.bits + kPixels);
         EXPECT_EQ(DeleteImageSurface(&surface), 0);
         return ok;
+    }
+    bool Load(int id, const std::string& encoded) {
+        return Load(id, reinterpret_cast<const uint8_t*>(encoded.data()), encoded.size());
     }
     void Store(int id, const std::string& encoded, const std::vector<uint8_t>& pixels) {
         StoreCachedImage(id, reinterpret_cast<const uint8_t*>(encoded.data()), encoded.size(), pixels.data());
@@ -176,12 +178,8 @@ TEST_F(ImageCache, TheBuiltinImagesAreKeptAndReadBack) {
         const uint8_t* data = nullptr;
         size_t size = 0;
         ASSERT_TRUE(BuiltinImageBytes(image.id, &data, &size));
-        ImageSurface kept{};
-        ASSERT_EQ(CreateImageSurface(&kept), 0);
-        ASSERT_TRUE(LoadCachedImage(image.id, data, size, &kept));
-        EXPECT_TRUE(std::vector<uint8_t>(kept.bits, kept.bits + kPixels) ==
-                    std::vector<uint8_t>(image.bits, image.bits + kPixels));
-        EXPECT_EQ(DeleteImageSurface(&kept), 0);
+        ASSERT_TRUE(Load(image.id, data, size));
+        EXPECT_TRUE(got == std::vector<uint8_t>(image.bits, image.bits + kPixels));
     }
 
     const uint8_t* data = nullptr;
