@@ -13,6 +13,7 @@
 #include "render/render_state.h"
 
 RenderBitmaps Bitmaps;
+UntouchedGlobeRows GlobeUntouched;
 Lock* BitmapMutex = NewLock();
 Relaxed<uint8_t> alertPending;
 
@@ -36,6 +37,8 @@ const char* PendingAlertText() { return alertText; }
 
 bool CreateGlobeBitmaps(int32_t size, int32_t backIndex) {
     if (!Bitmaps.globe.bits) {
+        GlobeUntouched.index.store(backIndex);
+        GlobeUntouched.count.store(size);
         if (int32_t code = CreateGlobeSurface(size, &Bitmaps.globe)) {
             RenderAlert("Error %ld trying to create shadow bitmap", static_cast<long>(code));
             return false;
@@ -73,6 +76,7 @@ bool CreateGlobeBitmaps(int32_t size, int32_t backIndex) {
 
 void BitmapCleanup(bool withImages) {
     LockGuard guard(BitmapMutex);
+    GlobeUntouched.count.store(0);
     if (int32_t code = DeleteGlobeSurface(&Bitmaps.globe)) {
         ConsolePrintf("DeleteObject globe failed GLE=%li\n", static_cast<long>(code));
     }
@@ -97,6 +101,13 @@ void InvalidateGlobeRows(int32_t topRow, int32_t bottomRow) {
     int32_t ox = (GlobeSettings.clientWidth - d) / 2;
     int32_t oy = (GlobeSettings.clientHeight - d) / 2;
     InvalidateClientArea(ox, oy + d - topRow - 1, ox + d + 1, oy + d - bottomRow + 1);
+}
+
+void TouchGlobeRowsFrom(int32_t lowest) {
+    // Two threads of one pass lower it at once.
+    int32_t count = GlobeUntouched.count.load();
+    while (lowest < count && !GlobeUntouched.count.compare_exchange_weak(count, lowest)) {
+    }
 }
 
 void InvalidateWholeWindow() { InvalidateClientArea(0, 0, GlobeSettings.clientWidth, GlobeSettings.clientHeight); }

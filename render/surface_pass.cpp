@@ -56,6 +56,7 @@
 #include "geo/sun.h"
 #include "geo/trig.h"
 #include "platform/console.h"
+#include "render/bitmaps.h"
 #include "render/image_lookup.h"
 #include "render/landmap.h"
 #include "render/parallel.h"
@@ -1185,6 +1186,7 @@ void DrawShare(void*, int part) {
         const int32_t y0 = sharing.top - chunk * sharing.chunkRows;
         const int32_t y1 = y0 - sharing.chunkRows + 1 > -R ? y0 - sharing.chunkRows + 1 : -R;
         int32_t start = chunk == 0 ? sharing.startAtTop : StartBefore(y0);
+        TouchGlobeRowsFrom(y1 + R);
         for (int32_t y = y0; y >= y1; --y) {
             if (part != 0 && GlobeSettings.interruptDrawing) return;
             DrawRow(y, start, caches);

@@ -45,3 +45,15 @@ PaintPlan PlanPaint(ClientRect r, int32_t clientWidth, int32_t clientHeight, int
     plan.sourceY = r.top - oy;
     return plan;
 }
+
+void SkipUntouchedRows(PaintPlan* plan, int32_t clientHeight, int32_t diameter, int32_t untouchedRows) {
+    if (!plan->copy || untouchedRows <= 0) return;
+    if (untouchedRows > diameter) untouchedRows = diameter;
+    const int32_t boundary = (clientHeight - diameter) / 2 + diameter - untouchedRows;
+    ClientRect& r = plan->target;
+    if (r.bottom <= boundary) return;
+    plan->fillUntouched = true;
+    plan->untouched = ClientRect{r.left, r.top > boundary ? r.top : boundary, r.right, r.bottom};
+    r.bottom = plan->untouched.top;
+    plan->copy = r.top < r.bottom;
+}

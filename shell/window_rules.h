@@ -21,7 +21,13 @@ struct PaintPlan {
     bool copy;             // false: the fills cover everything
     ClientRect target;     // client area to copy to
     int32_t sourceX, sourceY;  // top-left of the copy in the bitmap (top-down)
+    bool fillUntouched;        // fill untouched with the globe bitmap's own colour
+    ClientRect untouched;
 };
 
 // haveGlobe: a globe bitmap of the given diameter exists.
 PaintPlan PlanPaint(ClientRect update, int32_t clientWidth, int32_t clientHeight, int32_t diameter, bool haveGlobe);
+
+// Takes the bottom untouchedRows rows of the globe's square out of the copy:
+// the bitmap holds only its first colour there, which a fill gives as well.
+void SkipUntouchedRows(PaintPlan* plan, int32_t clientHeight, int32_t diameter, int32_t untouchedRows);

@@ -63,9 +63,23 @@ LRESULT PaintGlobe(HWND hwnd) {
     bool haveGlobe = globe.bits && globe.platform && globe.size == diameter;
     PaintPlan plan = PlanPaint(ClientRect{r.left, r.top, r.right, r.bottom}, clientWidth, clientHeight, diameter,
                                haveGlobe);
+    // The circular window's copy changes the colour key inside the globe,
+    // which a fill would not.
+    int32_t untouchedIndex = -1;
+    if (haveGlobe && !GlobeSettings.circular) {
+        int32_t untouched = GlobeUntouched.count.load();
+        untouchedIndex = GlobeUntouched.index.load();
+        if (untouchedIndex >= 0 && untouchedIndex < PALETTE_SIZE) {
+            SkipUntouchedRows(&plan, clientHeight, diameter, untouched);
+        }
+    }
     for (int32_t i = 0; i < plan.fillCount; ++i) {
         RECT fill = {plan.fills[i].left, plan.fills[i].top, plan.fills[i].right, plan.fills[i].bottom};
         FillRect(dc, &fill, back);
+    }
+    if (plan.fillUntouched) {
+        RECT fill = {plan.untouched.left, plan.untouched.top, plan.untouched.right, plan.untouched.bottom};
+        FillRect(dc, &fill, paletteBrush[untouchedIndex]);
     }
     if (plan.copy && GlobeSettings.circular && PaintKeyedGlobe(dc, plan)) plan.copy = false;
     if (plan.copy) {

@@ -218,6 +218,17 @@ protected:
     static void FillGlobe(uint8_t value) {
         memset(Bitmaps.globe.bits, value, static_cast<size_t>(Bitmaps.globe.stride) * Bitmaps.globe.size);
     }
+    // A paint fills the rows the bitmap's untouched count covers instead of
+    // copying them, so no pixel there may have been drawn.
+    static void ExpectUntouchedRowsHold(uint8_t value) {
+        const int32_t untouched = GlobeUntouched.count.load();
+        for (int32_t row = 0; row < untouched; ++row) {
+            const uint8_t* start = Bitmaps.globe.bits + static_cast<size_t>(row) * Bitmaps.globe.stride;
+            const uint8_t* end = start + 3 * Bitmaps.globe.size;
+            ASSERT_EQ(end, std::find_if(start, end, [value](uint8_t b) { return b != value; }))
+                << "memory row " << row << " of " << untouched << " untouched";
+        }
+    }
     // The pixel bytes, without the row padding.
     static std::vector<uint8_t> Picture() {
         std::vector<uint8_t> bytes;
@@ -528,12 +539,15 @@ TEST_F(SurfaceShading, AnInterruptedPassStopsAfterOneRow) {
         SCOPED_TRACE(testing::Message() << "resume " << resume << ", " << sharing.threads << " threads");
         SetSurfaceSharing(sharing.threads, sharing.chunkRows);
         FillGlobe(0xEE);
+        GlobeUntouched.count.store(Bitmaps.globe.size);
         TakeInvalidated();
         GlobeSettings.interruptDrawing = 1;
         int32_t rows = resume;
         EXPECT_FALSE(Draw(View(0, 0), &rows));
         EXPECT_EQ(resume, rows);
         const int32_t drawn = R() - resume;
+        ExpectUntouchedRowsHold(0xEE);
+        EXPECT_LE(GlobeUntouched.count.load(), drawn + R());
         for (int32_t y = -R(); y <= R(); ++y) {
             EXPECT_EQ(y == drawn, At(0, y) == (Bgr{1, 2, 3})) << y;
             if (y != drawn) {
@@ -642,6 +656,7 @@ TEST_F(SurfaceConcurrency, ARequestDuringThePassStopsItAndItResumesThere) {
         // stopped after one.  Either way the pass is tried again.
         for (int attempt = 0; attempt < 10 && !stopped; ++attempt) {
             FillGlobe(0xEE);
+            GlobeUntouched.count.store(Bitmaps.globe.size);
             TakeInvalidated();
             GlobeSettings.interruptDrawing = 0;
             rows = 0;
@@ -666,11 +681,13 @@ TEST_F(SurfaceConcurrency, ARequestDuringThePassStopsItAndItResumesThere) {
         if (threads == 1) {
             EXPECT_EQ((Bgr{0xEE, 0xEE, 0xEE}), At(-R(), -R()));
         }
+        ExpectUntouchedRowsHold(0xEE);
 
         GlobeSettings.interruptDrawing = 0;
         const int32_t resumedAt = R() - rows;
         ASSERT_TRUE(Draw(in, &rows));
         EXPECT_EQ(0, rows);
+        EXPECT_EQ(0, GlobeUntouched.count.load());
         // Only the row the pass resumes at may depend on LSQRT's start value
         // (when RR - y^2 + 1 is a square); every other row must be the same.
         const std::vector<uint8_t> resumed = Picture();

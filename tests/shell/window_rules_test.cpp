@@ -79,6 +79,43 @@ TEST(PaintPlan, AnUpdateInAMarginIsFilledOnceAndCopiesNothing) {
     }
 }
 
+TEST(PaintPlan, UntouchedBottomRowsAreFilledInsteadOfCopied) {
+    // Globe square 99..400 x 49..350 in 500 x 400; its bottom k rows are
+    // the client rows from 350 - k.
+    struct Case {
+        ClientRect update;
+        int32_t untouched;
+        bool copy;
+        int32_t copyBottom;  // when copied
+        bool fill;
+        ClientRect filled;  // when filled
+    } cases[] = {
+        {{0, 0, 500, 400}, 0, true, 350, false, {}},                     // all drawn: copied as before
+        {{0, 0, 500, 400}, 100, true, 250, true, {99, 250, 400, 350}},   // split at the boundary
+        {{0, 0, 500, 400}, 301, false, 0, true, {99, 49, 400, 350}},     // nothing drawn yet
+        {{0, 0, 500, 400}, 999, false, 0, true, {99, 49, 400, 350}},     // more than the square
+        {{150, 100, 160, 103}, 100, true, 103, false, {}},                // an update above the boundary
+        {{150, 300, 160, 303}, 100, false, 0, true, {150, 300, 160, 303}},  // an update below it
+        {{150, 240, 160, 260}, 100, true, 250, true, {150, 250, 160, 260}},  // one across it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.update.top << ".." << c.update.bottom << ", " << c.untouched);
+        PaintPlan plan = PlanPaint(c.update, 500, 400, 301, true);
+        const int32_t top = plan.target.top, fills = plan.fillCount;
+        SkipUntouchedRows(&plan, 400, 301, c.untouched);
+        EXPECT_EQ(fills, plan.fillCount);  // the margins are the same
+        ASSERT_EQ(c.copy, plan.copy);
+        if (c.copy) {
+            EXPECT_EQ(top, plan.target.top);
+            EXPECT_EQ(c.copyBottom, plan.target.bottom);
+        }
+        ASSERT_EQ(c.fill, plan.fillUntouched);
+        if (c.fill) {
+            EXPECT_TRUE(SameRect(c.filled, plan.untouched));
+        }
+    }
+}
+
 TEST(SaverInput, TheFirstMoveOnlyRecordsAndStillMiceDoNotCount) {
     SaverInput state;
     ResetSaverInput(state);
