@@ -6,6 +6,7 @@
 // that interrupted and resumed passes still make exactly the one picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -91,6 +92,14 @@ protected:
         const size_t bytes = static_cast<size_t>(Bitmaps.globe.stride) * Bitmaps.globe.size;
         return std::vector<uint8_t>(Bitmaps.globe.bits, Bitmaps.globe.bits + bytes);
     }
+
+    // Whatever the threads drew, the rows a paint would fill instead of
+    // copying still hold only the first colour.
+    static bool UntouchedRowsHold(uint8_t value) {
+        const uint8_t* bits = Bitmaps.globe.bits;
+        const uint8_t* end = bits + static_cast<size_t>(GlobeUntouched.count.load()) * Bitmaps.globe.stride;
+        return std::all_of(bits, end, [value](uint8_t b) { return b == value; });
+    }
 };
 
 TEST_F(SharingStress, InterruptedAndResumedPassesMakeTheOnePicture) {
@@ -107,6 +116,7 @@ TEST_F(SharingStress, InterruptedAndResumedPassesMakeTheOnePicture) {
     int interrupted = 0;
     for (int run = 0; run < 30; ++run) {
         memset(Bitmaps.globe.bits, 0xEE, static_cast<size_t>(Bitmaps.globe.stride) * Bitmaps.globe.size);
+        GlobeUntouched.count.store(Bitmaps.globe.size);
         LsqrtStartValue = 300;
         rows = 0;
         for (int attempt = 0;; ++attempt) {
@@ -126,8 +136,10 @@ TEST_F(SharingStress, InterruptedAndResumedPassesMakeTheOnePicture) {
             requester.join();
             if (finished) break;
             ++interrupted;
+            ASSERT_TRUE(UntouchedRowsHold(0xEE)) << "run " << run << ", attempt " << attempt;
         }
         ASSERT_EQ(0, rows);
+        ASSERT_EQ(0, GlobeUntouched.count.load());
         ASSERT_TRUE(want == Picture()) << "run " << run;
         ASSERT_EQ(wantStart, LsqrtStartValue.Get()) << "run " << run;
     }
