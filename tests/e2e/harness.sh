@@ -10,22 +10,24 @@ E2E_WINESERVER=/usr/lib/wine/wineserver
 export TZ=UTC WINEDEBUG=-all WINEARCH=win64 LC_ALL=C
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
-# NAME names the work folder and the prefix in the build tree; a suite that
-# may run beside another starts looking for a free display at its own
-# FIRST_DISPLAY.
-e2e_start() {  # BUILD_DIR [NAME [FIRST_DISPLAY]]
+# NAME names the work folder and the prefix in the build tree.  The X
+# server picks a free display number itself, so suites started side by side
+# never share one.
+e2e_start() {  # BUILD_DIR [NAME]
     E2E_BUILD=$(realpath "$1")
-    local name=${2:-e2e} n=${3:-90}
+    local name=${2:-e2e}
     E2E_WORK=$E2E_BUILD/$name-work
     export WINEPREFIX=$E2E_BUILD/$name-prefix
     rm -rf "$E2E_WORK" && mkdir -p "$E2E_WORK"
-    while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
     # The cases assume 1024x768; the start-up benchmark needs room for the
     # largest globe.
-    Xvfb :$n -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
+    exec 5>"$E2E_WORK/display"
+    Xvfb -displayfd 5 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
     E2E_XVFB=$!
-    export DISPLAY=:$n
-    for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+    exec 5>&-
+    for _ in $(seq 50); do [ -s "$E2E_WORK/display" ] && break; sleep 0.1; done
+    [ -s "$E2E_WORK/display" ] || { cat "$E2E_WORK/xvfb.log" >&2; echo "Xvfb did not start" >&2; kill "$E2E_XVFB" 2>/dev/null; exit 1; }
+    export DISPLAY=:$(cat "$E2E_WORK/display")
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         "$E2E_WINE" wineboot --init >/dev/null 2>&1 || true
         "$E2E_WINESERVER" -w

@@ -20,7 +20,7 @@ for f in "$saver" "$standin" "$fc"; do
 done
 
 . "$src/tests/e2e/harness.sh"
-e2e_start "$build" install-e2e 130
+e2e_start "$build" install-e2e
 trap e2e_stop EXIT
 WINE=$E2E_WINE
 work=$E2E_WORK

@@ -21,7 +21,7 @@ for f in "$saver" "$standin" "$host"; do
 done
 
 . "$src/tests/e2e/harness.sh"
-e2e_start "$build" saver-e2e 110
+e2e_start "$build" saver-e2e
 trap e2e_stop EXIT
 WINE=$E2E_WINE
 work=$E2E_WORK

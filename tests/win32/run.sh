@@ -45,12 +45,16 @@ finish() {
 # written before the namespace ends.  Extra arguments become $1...
 # The prefix is a copy of the prepared one (636 MB) made of hard links, so
 # it costs little; the files Wine rewrites in place are real copies.
+# A session that outlives IN32_LIMIT seconds is ended (exit code 124 or
+# 137): now and then an emulated process hangs for good right after a fork,
+# all its threads waiting on a futex, and everything that waits for it
+# hangs too.
 prefix=/tmp/qv-prefix-$$-$case_name
 trap 'rm -rf "$env_root/i386$prefix"' EXIT
 in32() {  # DIR SCRIPT [ARG...]
     local dir=$1 script=$2
     shift 2
-    BIND="$tree $src" QV_WINEPREFIX="$prefix" "$env_root/in-i386" bash -c '
+    BIND="$tree $src" QV_WINEPREFIX="$prefix" timeout -k 10 "${IN32_LIMIT:-500}" "$env_root/in-i386" bash -c '
         cd "$0" || exit 125
         if [ ! -f "$WINEPREFIX/system.reg" ]; then
             mkdir -p "$WINEPREFIX" && cp -al /root/wine32/. "$WINEPREFIX"/ || exit 125
@@ -65,22 +69,29 @@ in32() {  # DIR SCRIPT [ARG...]
 
 # An Xvfb display of this case's own for the programs with windows; the
 # windows are driven from the host with xdotool.
+# The server picks a free number itself: two cases that looked for one at
+# the same time found the same, and the second ran on the first's display
+# until the first case ended and took it down (its programs then ended
+# with Wine's exit code 1 for a lost display).
 start_display() {
-    local n=120
-    while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-    Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    exec 5>"$work/display"
+    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     XVFB=$!
+    exec 5>&-
     trap 'kill $XVFB 2>/dev/null; rm -rf "$env_root/i386$prefix"' EXIT
-    export DISPLAY=:$n
-    for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "win32.$case_name: Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=:$(cat "$work/display")
 }
 
-# The id of the first window whose title matches, once it is there.
-window_named() {  # PATTERN SECONDS
+# The id of the first window whose title matches, once it is there; empty
+# after SECONDS, or as soon as the process PID (if given) has ended.
+window_named() {  # PATTERN SECONDS [PID]
     local id
     for _ in $(seq $(($2 * 5))); do
         id=$(xdotool search --name "$1" 2>/dev/null | head -1)
         [ -n "$id" ] && break
+        [ -z "${3:-}" ] || kill -0 "$3" 2>/dev/null || break
         sleep 0.2
     done
     echo "$id"
@@ -103,13 +114,24 @@ press_until_gone() {  # PID PATTERN KEY SECONDS
     ! kill -0 "$1" 2>/dev/null
 }
 
+# in32, and once more if the session hung: a hang is the emulator's, and
+# a fault of the program fails the second run as well.
+in32_retried() {  # DIR SCRIPT [ARG...]
+    in32 "$@"
+    local rc=$?
+    case $rc in
+    124 | 137) echo "win32.$case_name: the emulated session hung; running it once more" >&2; in32 "$@" ;;
+    *) return $rc ;;
+    esac
+}
+
 winpath() { local p=${1//\//\\}; echo "Z:$p"; }
 
 case "$case_name" in
 tests)
     exe=$tree/tests/quorvel-tests.exe
     [ -f "$exe" ] || { echo "missing $exe" >&2; exit 1; }
-    in32 "$work" 'wine "$1" --gtest_brief=1' "$exe" || fail "quorvel-tests.exe failed"
+    in32_retried "$work" 'wine "$1" --gtest_brief=1' "$exe" || fail "quorvel-tests.exe failed"
     finish
     ;;
 
@@ -143,7 +165,8 @@ VIEWS
         printf '%s\0' -o "$name.bmp" "${args[@]}" >"$work/$name.args"
     done <"$work/views.txt"
     # One emulated session for all views: starting Wine is the slow part.
-    in32 "$work" 'exe=$1; shift
+    in32_retried "$work" 'exe=$1; shift
+        rm -f failed.txt
         for n in "$@"; do xargs -0 -a "$n.args" wine "$exe" </dev/null >/dev/null || echo "$n: exit $?" >>failed.txt; done' \
         "$exe" "${names[@]}" || fail "the emulated run failed"
     [ -f "$work/failed.txt" ] && fail "quorvel-cli.exe: $(tr '\n' ' ' <"$work/failed.txt")"
@@ -168,7 +191,8 @@ viewer)
     # line passes the halt exit, each command the subcommand handler, the
     # say the I/O exit: all three are called back across the DLL boundary.
     printf 'say hello from 32 bits\r\nset viewlon 20\r\nq viewlon\r\nclose\r\n' >"$v/rexx.qvm"
-    in32 "$v" 'wine Quorvel.exe MACRO first.qvm >first.txt 2>first.err; echo $? >first.rc
+    in32_retried "$v" 'rm -f Quorvel.ini
+               wine Quorvel.exe MACRO first.qvm >first.txt 2>first.err; echo $? >first.rc
                wine Quorvel.exe MACRO second.qvm >second.txt 2>second.err; echo $? >second.rc
                wine Quorvel.exe MACRO rexx.qvm >rexx.txt 2>rexx.err; echo $? >rexx.rc' ||
         fail "the emulated run failed"
@@ -189,34 +213,63 @@ saver)
         [ -f "$f" ] || { echo "missing $f" >&2; exit 1; }
     done
     key='HKLM\Software\Quorvel\Quorvel'
+    # Each step runs once more when it fails: the emulated Wine now and then
+    # hangs or loses a process (see in32), which a fault of the programs
+    # would not survive twice.  A failed run's output is shown.
+    step() {  # NAME FUNCTION
+        why=
+        "$2" && return 0
+        echo "win32.saver: $1: $why; running it once more" >&2
+        "$2" || fail "$1: $why"
+    }
+    # Ends a session still running in the background job PID.
+    end_session() { pkill -P "$1" 2>/dev/null; wait "$1" 2>/dev/null; }
+
     # 1. No exePath: the box, exit code 1.
-    in32 "$work" 'wine reg delete "$1" /f >/dev/null 2>&1; wine "$2" /s' "$key" "$tree/QuorvelSaver.exe" \
-        >"$work/novalue.out" 2>&1 &
-    pid=$!
-    press_until_gone "$pid" '^Quorvel cannot be run$' Return 120 || fail "no value: the box was not shown or not dismissed"
-    wait "$pid"; rc=$?
-    [ "$rc" = 1 ] || fail "no value: exit code $rc, expected 1"
+    no_value() {
+        in32 "$work" 'wine reg delete "$1" /f >/dev/null 2>&1; wine "$2" /s' "$key" "$tree/QuorvelSaver.exe" \
+            >"$work/novalue.out" 2>&1 &
+        local pid=$! rc
+        if ! press_until_gone "$pid" '^Quorvel cannot be run$' Return 120; then
+            end_session "$pid"
+            why="the box was not shown or not dismissed"
+        else
+            wait "$pid"; rc=$?
+            [ "$rc" = 1 ] || why="exit code $rc, expected 1"
+        fi
+        [ -z "$why" ] || sed 's/^/  /' "$work/novalue.out" >&2
+        [ -z "$why" ]
+    }
+    step "no value" no_value
 
     # 2. /c through the launcher: the real viewer writes its Saver section
     # and leaves Globe alone.
     real=$work/real
     mkdir -p "$real"
     cp "$tree/Quorvel.exe" "$real/"
-    printf '[Globe]\r\nSettings=keep me\r\n' >"$real/Quorvel.ini"
-    cp "$real/Quorvel.ini" "$work/before.ini"
-    in32 "$work" 'wine reg add "$1" /v exePath /d "$2" /f >/dev/null 2>&1 && wine "$3" /c' \
-        "$key" "$(winpath "$real/Quorvel.exe")" "$tree/QuorvelSaver.exe" >"$work/config.out" 2>&1 &
-    pid=$!
-    box=$(window_named '^Quorvel screen saver configuration$' 180)
-    if [ -z "$box" ]; then
-        fail "/c: no configuration box"
-    else
-        press_until_gone "$pid" '^Quorvel screen saver configuration$' Return 30 >/dev/null
-        press_until_gone "$pid" '^Quorvel - screen saver configuration$' alt+F4 120 ||
-            fail "/c: still running after its window was closed"
-    fi
-    wait "$pid"; rc=$?
-    [ "$rc" = 0 ] || fail "/c: exit code $rc"
+    printf '[Globe]\r\nSettings=keep me\r\n' >"$work/before.ini"
+    configure() {
+        cp "$work/before.ini" "$real/Quorvel.ini"
+        in32 "$work" 'wine reg add "$1" /v exePath /d "$2" /f >/dev/null 2>&1 && wine "$3" /c' \
+            "$key" "$(winpath "$real/Quorvel.exe")" "$tree/QuorvelSaver.exe" >"$work/config.out" 2>&1 &
+        local pid=$! rc
+        if [ -z "$(window_named '^Quorvel screen saver configuration$' 180 "$pid")" ]; then
+            end_session "$pid"
+            why="no configuration box"
+        else
+            press_until_gone "$pid" '^Quorvel screen saver configuration$' Return 30 >/dev/null
+            if ! press_until_gone "$pid" '^Quorvel - screen saver configuration$' alt+F4 120; then
+                end_session "$pid"
+                why="still running after its window was closed"
+            else
+                wait "$pid"; rc=$?
+                [ "$rc" = 0 ] || why="exit code $rc"
+            fi
+        fi
+        [ -z "$why" ] || sed 's/^/  /' "$work/config.out" >&2
+        [ -z "$why" ]
+    }
+    step "/c" configure
     globe() { tr -d '\r' <"$1" | awk '/^\[/{s=$0} s=="[Globe]"'; }
     [ "$(globe "$real/Quorvel.ini")" = "$(globe "$work/before.ini")" ] || fail "/c: the Globe section changed"
     tr -d '\r' <"$real/Quorvel.ini" | grep -q '^\[Saver\]' || fail "/c: no Saver section written"
