@@ -3,6 +3,7 @@
 #include "platform/image_decode.h"
 
 #include "platform/surface.h"
+#include "platform/win32/com_library.h"
 
 #include <windows.h>
 #include <objbase.h>
@@ -245,8 +246,7 @@ struct WicTarget {
 // registration of every decoder installed to find one that takes the
 // stream (under Wine about a tenth of a built-in image's decode).
 HRESULT MakeDecoder(WicObjects* wic, const CLSID& decoderClass) {
-    HRESULT hr = CoCreateInstance(decoderClass, nullptr, CLSCTX_INPROC_SERVER, IID_IWICBitmapDecoder,
-                                  reinterpret_cast<void**>(&wic->decoder));
+    HRESULT hr = ComCreateInstance(decoderClass, IID_IWICBitmapDecoder, reinterpret_cast<void**>(&wic->decoder));
     if (SUCCEEDED(hr)) hr = wic->decoder->Initialize(wic->stream, WICDecodeMetadataCacheOnDemand);
     if (SUCCEEDED(hr)) return hr;
     ReleaseOne(&wic->decoder);
@@ -259,8 +259,8 @@ HRESULT MakeDecoder(WicObjects* wic, const CLSID& decoderClass) {
 
 bool DecodeWithWic(WicObjects* wic, const uint8_t* data, size_t size, const CLSID& decoderClass,
                    const WicTarget& target, std::string* reason) {
-    HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                  IID_IWICImagingFactory, reinterpret_cast<void**>(&wic->factory));
+    HRESULT hr = ComCreateInstance(CLSID_WICImagingFactory, IID_IWICImagingFactory,
+                                   reinterpret_cast<void**>(&wic->factory));
     if (FAILED(hr)) {
         *reason = Failure("creating the imaging factory", hr);
         return false;
@@ -352,7 +352,7 @@ bool DecodeTo(const uint8_t* data, size_t size, const WicTarget& target, std::st
     // apartment. Joining again just counts up (S_FALSE) and must be undone;
     // a thread already in the other apartment (RPC_E_CHANGED_MODE) can use
     // WIC as it is.
-    HRESULT joined = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    HRESULT joined = ComInitialize(COINIT_MULTITHREADED);
     if (FAILED(joined) && joined != RPC_E_CHANGED_MODE) {
         *reason = Failure("CoInitializeEx", joined);
         return false;
@@ -360,7 +360,7 @@ bool DecodeTo(const uint8_t* data, size_t size, const WicTarget& target, std::st
     WicObjects wic;
     bool ok = DecodeWithWic(&wic, data, size, *decoderClass, target, reason);
     ReleaseAll(&wic);
-    if (SUCCEEDED(joined)) CoUninitialize();
+    if (SUCCEEDED(joined)) ComUninitialize();
     return ok;
 }
 

@@ -2,19 +2,9 @@
 
 #include <shellapi.h>
 
-#include <string>
+#include "platform/win32/system_library.h"
 
 namespace {
-// The system folder's copy by its full name: a library of the same name
-// beside the program, or in the current folder, is never taken instead.
-HMODULE LoadSystemLibrary(const char* name) {
-    char folder[MAX_PATH];
-    UINT length = GetSystemDirectoryA(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return nullptr;
-    std::string path = std::string(folder, length) + "\\" + name;
-    return LoadLibraryA(path.c_str());
-}
-
 // The function `name` of the system library `library`, found once; null
 // if either is missing.  Only the UI thread calls these.
 template <typename Function>
