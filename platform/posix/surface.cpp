@@ -5,6 +5,8 @@
 #include "platform/files.h"
 #include "platform/large_memory.h"
 
+#include <sys/mman.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -68,17 +70,50 @@ int32_t DeleteSpriteBitmap(SpriteSurface* sprite) {
     return 0;
 }
 
+namespace {
+const size_t kImageBytes = static_cast<size_t>(IMAGE_STRIDE) * IMAGE_HEIGHT;
+
+// A view maps the file from its start: a mapping begins on a page.
+size_t ViewLength(const ImageSurface* surface) {
+    return static_cast<size_t>(surface->bits - static_cast<uint8_t*>(surface->view)) + kImageBytes;
+}
+}  // namespace
+
 int32_t DeleteImageSurface(ImageSurface* surface) {
-    FreeLarge(surface->bits, static_cast<size_t>(IMAGE_STRIDE) * IMAGE_HEIGHT);
+    if (surface->view) {
+        if (munmap(surface->view, ViewLength(surface)) != 0) return errno ? errno : -1;
+    } else {
+        FreeLarge(surface->bits, kImageBytes);
+    }
     *surface = ImageSurface{};
     return 0;
 }
 
-// Read into the surface's huge pages: on Linux that beat mapping the file,
-// whose pages come in 4 KB at a time and are slower to read scattered.
-bool FillImageFromFile(ImageSurface* surface, RegularFile* file, uint64_t) {
-    const size_t bytes = static_cast<size_t>(IMAGE_STRIDE) * IMAGE_HEIGHT;
-    return surface->bits && ReadRegularFile(file, surface->bits, bytes) == bytes;
+// A private view of the file's pages in the page cache, mapped at once:
+// fresh memory to read them into is memory the kernel has to clear, and on
+// a virtual machine the host to back, which now and then cost a run with
+// both images 10 to 25 ms.  Populated read-only, so that the page cache's
+// own pages are mapped (populating it writable would copy every page);
+// writable afterwards, copy-on-write.
+bool FillImageFromFile(ImageSurface* surface, RegularFile* file, uint64_t offset) {
+    if (!surface->bits) return false;
+    if (file->size >= offset + kImageBytes) {
+        const size_t length = static_cast<size_t>(offset) + kImageBytes;
+        void* view = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, static_cast<int>(file->handle), 0);
+        if (view != MAP_FAILED && mprotect(view, length, PROT_READ | PROT_WRITE) != 0) {
+            munmap(view, length);
+            view = MAP_FAILED;
+        }
+        if (view != MAP_FAILED) {
+            if (DeleteImageSurface(surface) == 0) {
+                surface->bits = static_cast<uint8_t*>(view) + offset;
+                surface->view = view;
+                return true;
+            }
+            munmap(view, length);
+        }
+    }
+    return ReadRegularFile(file, surface->bits, kImageBytes) == kImageBytes;
 }
 
 void FlushDrawing() {}
