@@ -56,14 +56,14 @@ int32_t DeleteImageSurface(ImageSurface* surface);
 
 // Fills an image surface that exists with the IMAGE_STRIDE * IMAGE_HEIGHT
 // bytes of an open file from its read position, which is offset bytes in.
-// Where the system maps a file more cheaply than it makes fresh memory
-// present (Windows: under Wine every fresh page of a bitmap section is a
-// fault of its own, while a mapped file's pages come in from the file cache
-// in runs), the surface becomes a private copy-on-write view of the file and
-// its old memory is released: writing to the pixels never changes the file,
-// which may be closed afterwards.  Elsewhere, or when mapping fails, the
-// bytes are read into the surface.  False when they could not be had; the
-// surface then keeps memory of its own, its content undefined.
+// The surface becomes a private copy-on-write view of the file and its old
+// memory is released: the file's pages are already in the file cache,
+// while fresh memory has to be made present and cleared (under Wine every
+// fresh page of a bitmap section is a fault of its own).  Writing to the
+// pixels never changes the file, which may be closed afterwards.  When
+// mapping fails the bytes are read into the surface.  False when they
+// could not be had; the surface then keeps memory of its own, its content
+// undefined.
 struct RegularFile;
 bool FillImageFromFile(ImageSurface* surface, RegularFile* file, uint64_t offset);
 
