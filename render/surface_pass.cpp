@@ -1071,6 +1071,7 @@ Sharing sharing;
 
 int sharingThreads = 0;  // 0: one per core
 int32_t sharingChunkRows = 16;
+int32_t stripInterval = 11;
 
 // The LSQRT calls DrawDisc makes from pixel x = from to the middle of a
 // row, for the start value they leave.
@@ -1162,7 +1163,7 @@ bool Progress() {
     if (GlobeSettings.interruptDrawing) return false;
     if (!GlobeSettings.showDraw) return true;
     const int64_t now = MonotonicMs();
-    if (now - sharing.lastProgress > 11 || now < sharing.lastProgress) {
+    if (now - sharing.lastProgress > stripInterval || now < sharing.lastProgress) {
         sharing.lastProgress = now;
         const int32_t done = DrawnDownTo();
         InvalidateGlobeRows(sharing.first + pass.R, done + pass.R);
@@ -1201,6 +1202,8 @@ void DrawShare(void*, int part) {
 }  // namespace
 
 void SetSurfaceVectors(bool wanted) { vectorsWanted = wanted; }
+
+void SetStripInterval(int32_t ms) { stripInterval = ms > 0 ? ms : 0; }
 
 void SetSurfaceSharing(int threads, int32_t chunkRows) {
     sharingThreads = threads > 0 ? threads : 0;

@@ -11,3 +11,8 @@ void SetSurfaceSharing(int threads, int32_t chunkRows);
 // (it does by default); the pictures are the same either way, and tests
 // turn it off to check the pixel-by-pixel drawing too.
 void SetSurfaceVectors(bool wanted);
+
+// How far apart in milliseconds a pass with showDraw shows the rows drawn
+// so far: more than 11 by default.  Tests shorten it, so that a pass on a
+// fast machine, over before 11 ms, shows any strip at all.
+void SetStripInterval(int32_t ms);

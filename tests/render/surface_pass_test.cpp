@@ -631,9 +631,15 @@ using SurfaceConcurrency = SurfaceShading;
 
 TEST_F(SurfaceConcurrency, ARequestDuringThePassStopsItAndItResumesThere) {
     SetSurfaceVectors(false);
-    struct VectorsBack {
-        ~VectorsBack() { SetSurfaceVectors(true); }
-    } vectorsBack;
+    // A strip every millisecond: a pass on one thread of a fast machine is
+    // over before the usual 11 ms, and then no pass was ever stopped.
+    SetStripInterval(0);
+    struct DefaultsBack {
+        ~DefaultsBack() {
+            SetSurfaceVectors(true);
+            SetStripInterval(11);
+        }
+    } defaultsBack;
     MakeGlobe(511);
     FillCoded(Bitmaps.day.bits, kDayFlag);
     FillCoded(Bitmaps.night.bits, kNightFlag);
