@@ -216,31 +216,38 @@ saver)
     # Each step runs once more when it fails: the emulated Wine now and then
     # hangs or loses a process (see in32), which a fault of the programs
     # would not survive twice.  A failed run's output is shown.
-    step() {  # NAME FUNCTION
-        why=
-        "$2" && return 0
-        echo "win32.saver: $1: $why; running it once more" >&2
-        "$2" || fail "$1: $why"
+    step() {  # NAME FUNCTION OUTPUT
+        local try
+        for try in 1 2; do
+            why=
+            "$2" && return 0
+            sed 's/^/  /' "$3" >&2
+            [ "$try" = 2 ] || echo "win32.saver: $1: $why; running it once more" >&2
+        done
+        fail "$1: $why"
     }
     # Ends a session still running in the background job PID.
     end_session() { pkill -P "$1" 2>/dev/null; wait "$1" 2>/dev/null; }
+    exit_code_is() {  # PID CODE: waits for the session that ends by itself
+        local rc
+        wait "$1"; rc=$?
+        [ "$rc" = "$2" ] || why="exit code $rc, expected $2"
+    }
 
     # 1. No exePath: the box, exit code 1.
     no_value() {
         in32 "$work" 'wine reg delete "$1" /f >/dev/null 2>&1; wine "$2" /s' "$key" "$tree/QuorvelSaver.exe" \
             >"$work/novalue.out" 2>&1 &
-        local pid=$! rc
-        if ! press_until_gone "$pid" '^Quorvel cannot be run$' Return 120; then
+        local pid=$!
+        if press_until_gone "$pid" '^Quorvel cannot be run$' Return 120; then
+            exit_code_is "$pid" 1
+        else
             end_session "$pid"
             why="the box was not shown or not dismissed"
-        else
-            wait "$pid"; rc=$?
-            [ "$rc" = 1 ] || why="exit code $rc, expected 1"
         fi
-        [ -z "$why" ] || sed 's/^/  /' "$work/novalue.out" >&2
         [ -z "$why" ]
     }
-    step "no value" no_value
+    step "no value" no_value "$work/novalue.out"
 
     # 2. /c through the launcher: the real viewer writes its Saver section
     # and leaves Globe alone.
@@ -252,24 +259,22 @@ saver)
         cp "$work/before.ini" "$real/Quorvel.ini"
         in32 "$work" 'wine reg add "$1" /v exePath /d "$2" /f >/dev/null 2>&1 && wine "$3" /c' \
             "$key" "$(winpath "$real/Quorvel.exe")" "$tree/QuorvelSaver.exe" >"$work/config.out" 2>&1 &
-        local pid=$! rc
+        local pid=$!
         if [ -z "$(window_named '^Quorvel screen saver configuration$' 180 "$pid")" ]; then
             end_session "$pid"
             why="no configuration box"
         else
             press_until_gone "$pid" '^Quorvel screen saver configuration$' Return 30 >/dev/null
-            if ! press_until_gone "$pid" '^Quorvel - screen saver configuration$' alt+F4 120; then
+            if press_until_gone "$pid" '^Quorvel - screen saver configuration$' alt+F4 120; then
+                exit_code_is "$pid" 0
+            else
                 end_session "$pid"
                 why="still running after its window was closed"
-            else
-                wait "$pid"; rc=$?
-                [ "$rc" = 0 ] || why="exit code $rc"
             fi
         fi
-        [ -z "$why" ] || sed 's/^/  /' "$work/config.out" >&2
         [ -z "$why" ]
     }
-    step "/c" configure
+    step "/c" configure "$work/config.out"
     globe() { tr -d '\r' <"$1" | awk '/^\[/{s=$0} s=="[Globe]"'; }
     [ "$(globe "$real/Quorvel.ini")" = "$(globe "$work/before.ini")" ] || fail "/c: the Globe section changed"
     tr -d '\r' <"$real/Quorvel.ini" | grep -q '^\[Saver\]' || fail "/c: no Saver section written"
