@@ -46,12 +46,9 @@ done
 # A display of our own (the server picks a free number), white root, unlike
 # any picture's background; it keeps its state when the last program
 # leaves, as a desktop session does.
-exec 5> "$work/display"
-Xvfb -displayfd 5 -screen 0 400x300x24 -wr -noreset -nolisten tcp > "$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec 5>&-
-wait_for 10 test -s "$work/display" || { cat "$work/xvfb.log"; fail "Xvfb did not start"; exit 1; }
-export DISPLAY=:$(cat "$work/display")
+. "$here/../xvfb.sh"
+xvfb_start "$work" -screen 0 400x300x24 -wr -noreset || { fail "Xvfb did not start"; exit 1; }
+pids+=("$XVFB_PID")
 
 # The window, driven through standard input.
 mkfifo "$work/input"

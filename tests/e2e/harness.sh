@@ -5,14 +5,14 @@
 # and take screenshots.  Everything it starts is stopped by process id when
 # the run ends.
 
+. "$(dirname "${BASH_SOURCE[0]}")/../xvfb.sh"
+
 E2E_WINE=/usr/lib/wine/wine64
 E2E_WINESERVER=/usr/lib/wine/wineserver
 export TZ=UTC WINEDEBUG=-all WINEARCH=win64 LC_ALL=C
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
-# NAME names the work folder and the prefix in the build tree.  The X
-# server picks a free display number itself, so suites started side by side
-# never share one.
+# NAME names the work folder and the prefix in the build tree.
 e2e_start() {  # BUILD_DIR [NAME]
     E2E_BUILD=$(realpath "$1")
     local name=${2:-e2e}
@@ -21,13 +21,8 @@ e2e_start() {  # BUILD_DIR [NAME]
     rm -rf "$E2E_WORK" && mkdir -p "$E2E_WORK"
     # The cases assume 1024x768; the start-up benchmark needs room for the
     # largest globe.
-    exec 5>"$E2E_WORK/display"
-    Xvfb -displayfd 5 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
-    E2E_XVFB=$!
-    exec 5>&-
-    for _ in $(seq 50); do [ -s "$E2E_WORK/display" ] && break; sleep 0.1; done
-    [ -s "$E2E_WORK/display" ] || { cat "$E2E_WORK/xvfb.log" >&2; echo "Xvfb did not start" >&2; kill "$E2E_XVFB" 2>/dev/null; exit 1; }
-    export DISPLAY=:$(cat "$E2E_WORK/display")
+    xvfb_start "$E2E_WORK" -screen 0 "${E2E_SCREEN:-1024x768x24}" || { echo "Xvfb did not start" >&2; exit 1; }
+    E2E_XVFB=$XVFB_PID
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         "$E2E_WINE" wineboot --init >/dev/null 2>&1 || true
         "$E2E_WINESERVER" -w

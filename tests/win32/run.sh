@@ -68,20 +68,13 @@ in32() {  # DIR SCRIPT [ARG...]
 }
 
 # An Xvfb display of this case's own for the programs with windows; the
-# windows are driven from the host with xdotool.
-# The server picks a free number itself: two cases that looked for one at
-# the same time found the same, and the second ran on the first's display
-# until the first case ended and took it down (its programs then ended
-# with Wine's exit code 1 for a lost display).
+# windows are driven from the host with xdotool.  (Two cases on one display
+# once ended the second's programs with Wine's exit code 1 for a lost
+# display when the first case took it down.)
+. "$src/tests/xvfb.sh"
 start_display() {
-    exec 5>"$work/display"
-    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    XVFB=$!
-    exec 5>&-
-    trap 'kill $XVFB 2>/dev/null; rm -rf "$env_root/i386$prefix"' EXIT
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "win32.$case_name: Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=:$(cat "$work/display")
+    xvfb_start "$work" -screen 0 1024x768x24 || { echo "win32.$case_name: Xvfb did not start" >&2; exit 1; }
+    trap 'kill $XVFB_PID 2>/dev/null; rm -rf "$env_root/i386$prefix"' EXIT
 }
 
 # The id of the first window whose title matches, once it is there; empty
