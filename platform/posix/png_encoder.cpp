@@ -1,17 +1,18 @@
 // PNG through zlib at level 1, rows Up-filtered, run-length matches only,
-// the two halves of the picture compressed side by side.  Globe rows change
-// little from one to the next, so Up leaves long runs of zeros, and looking
-// for them alone is a third cheaper than the general match search and gives
-// a smaller file (0.86 MB for the default 1023-pixel globe).  Compression
-// is most of the time a PNG picture takes, and libpng has no way to share
-// it out: the halves are independent deflate streams joined the way
-// parallel compressors join theirs (the first ends on a byte boundary, the
-// second carries on from there, and the checksums combine), which a reader
-// cannot tell from one stream.  The container is a handful of chunks.
+// bands of rows compressed side by side.  Globe rows change little from one
+// to the next, so Up leaves long runs of zeros, and looking for them alone
+// is a third cheaper than the general match search and gives a smaller file
+// (0.86 MB for the default 1023-pixel globe).  Compression is most of the
+// time a PNG picture takes, and libpng has no way to share it out: the
+// bands are independent deflate streams joined the way parallel compressors
+// join theirs (each but the last ends on a byte boundary, the next carries
+// on from there, and the checksums combine), which a reader cannot tell
+// from one stream.  The container is a handful of chunks.
 #include "platform/png_encoder.h"
 
 #include <zlib.h>
 
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <system_error>
@@ -20,6 +21,9 @@
 
 namespace {
 const int kLevel = 1;
+const int32_t kMaxBands = 8;
+const int32_t kMinBandRows = 32;
+std::atomic<int> bandsWanted{0};
 
 // Where a part's compressed bytes go: straight to the file as chunks (the
 // first part, which comes first), or kept until the first has been written.
@@ -98,9 +102,9 @@ bool Deflate(z_stream& stream, const uint8_t* data, size_t size, int flush, Part
     return true;
 }
 
-// Compresses rows first .. end - 1.  The first part carries the zlib header
-// and ends with a sync flush; the last part is raw deflate ending the
-// stream.  The row above a part's first row is asked for again, for Up.
+// Compresses rows first .. end - 1.  The first part carries the zlib header;
+// the others are raw deflate.  Each ends with a sync flush but the last,
+// which ends the stream.  The row above a part's first row is asked for again, for Up.
 void CompressRows(const Job& job, Part& part, bool first, bool last) {
     z_stream stream;
     std::memset(&stream, 0, sizeof stream);
@@ -142,6 +146,8 @@ void CompressPart(const Job& job, Part& part, bool first, bool last) noexcept {
 
 }  // namespace
 
+void SetPngBands(int bands) { bandsWanted.store(bands > 0 ? bands : 0); }
+
 bool EncodePng(int32_t width, int32_t height, PngRow row, void* rowContext, PngWrite write, void* writeContext) {
     if (width <= 0 || height <= 0 || width > (1 << 24) || height > (1 << 24)) return false;
     const Job job{width, row, rowContext};
@@ -157,39 +163,58 @@ bool EncodePng(int32_t width, int32_t height, PngRow row, void* rowContext, PngW
     header[12] = 0;  // not interlaced
     WriteChunk(write, writeContext, "IHDR", header, sizeof header);
 
-    // A picture of a few rows is not worth a thread.
-    const int32_t split = height >= 64 ? height / 2 : height;
+    // A band of a few dozen rows is not worth a thread, nor are more bands
+    // than cores: each costs a stream's start and its own window.
+    const int wanted = bandsWanted.load();
+    const unsigned cores = wanted > 0 ? static_cast<unsigned>(wanted) : std::thread::hardware_concurrency();
+    int32_t bands = cores > 1 ? static_cast<int32_t>(cores < unsigned(kMaxBands) ? cores : kMaxBands) : 1;
+    if (bands > height / kMinBandRows) bands = height / kMinBandRows > 0 ? height / kMinBandRows : 1;
     const Sink sink{write, writeContext};
-    Part parts[2];
-    parts[0].first = 0;
-    parts[0].end = split;
-    parts[0].sink = &sink;
-    parts[1].first = split;
-    parts[1].end = height;
-    parts[1].sink = nullptr;
-    if (split < height) {
-        std::thread second;
-        try {
-            second = std::thread(CompressPart, std::cref(job), std::ref(parts[1]), false, true);
-        } catch (const std::system_error&) {
-            // No thread to be had: the halves one after the other.
-        }
-        CompressPart(job, parts[0], true, false);
-        if (second.joinable()) {
-            second.join();
-        } else {
-            CompressPart(job, parts[1], false, true);
-        }
-        if (!parts[0].ok || !parts[1].ok) return false;
-        // The stream's checksum closes it: both parts' Adler-32 in one.
-        uint8_t trailer[4];
-        const z_off_t secondBytes = static_cast<z_off_t>(height - split) * (3 * static_cast<z_off_t>(width) + 1);
-        PutBE32(trailer, static_cast<uint32_t>(adler32_combine(parts[0].adler, parts[1].adler, secondBytes)));
-        WriteChunk(write, writeContext, "IDAT", parts[1].out.data(), parts[1].out.size(), trailer, sizeof trailer);
-    } else {
+    Part parts[kMaxBands];
+    for (int32_t i = 0; i < bands; ++i) {
+        parts[i].first = static_cast<int32_t>(static_cast<int64_t>(height) * i / bands);
+        parts[i].end = static_cast<int32_t>(static_cast<int64_t>(height) * (i + 1) / bands);
+        parts[i].sink = i == 0 ? &sink : nullptr;
+    }
+    if (bands == 1) {
         // One stream, ended by Z_FINISH: zlib wrote the checksum itself.
         CompressPart(job, parts[0], true, true);
         if (!parts[0].ok) return false;
+        WriteChunk(write, writeContext, "IEND", nullptr, 0);
+        return true;
+    }
+    // The first band goes to the file on this thread as it is made.
+    std::thread others[kMaxBands];
+    for (int32_t i = 1; i < bands; ++i) {
+        try {
+            others[i] = std::thread(CompressPart, std::cref(job), std::ref(parts[i]), false, i == bands - 1);
+        } catch (const std::system_error&) {
+            // No thread to be had: that band after the first, here.
+        }
+    }
+    CompressPart(job, parts[0], true, false);
+    bool ok = parts[0].ok;
+    for (int32_t i = 1; i < bands; ++i) {
+        if (others[i].joinable()) {
+            others[i].join();
+        } else {
+            CompressPart(job, parts[i], false, i == bands - 1);
+        }
+        ok = ok && parts[i].ok;
+    }
+    if (!ok) return false;
+    // The stream's checksum closes it: every band's Adler-32 in one.
+    uLong adler = parts[0].adler;
+    const z_off_t rowBytes = 3 * static_cast<z_off_t>(width) + 1;
+    for (int32_t i = 1; i < bands; ++i) {
+        adler = adler32_combine(adler, parts[i].adler, static_cast<z_off_t>(parts[i].end - parts[i].first) * rowBytes);
+    }
+    uint8_t trailer[4];
+    PutBE32(trailer, static_cast<uint32_t>(adler));
+    for (int32_t i = 1; i < bands; ++i) {
+        const bool last = i == bands - 1;
+        WriteChunk(write, writeContext, "IDAT", parts[i].out.data(), parts[i].out.size(), last ? trailer : nullptr,
+                   last ? sizeof trailer : 0);
     }
     WriteChunk(write, writeContext, "IEND", nullptr, 0);
     return true;

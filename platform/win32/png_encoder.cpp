@@ -47,3 +47,5 @@ bool EncodePng(int32_t width, int32_t height, PngRow row, void* rowContext, PngW
     Output out{write, writeContext};
     return stbi_write_png_to_func(WritePiece, &out, width, height, 3, rgb.get(), static_cast<int>(stride)) != 0;
 }
+
+void SetPngBands(int) {}
