@@ -6,6 +6,7 @@
 
 #include "cli/input_line.h"
 #include "core/clock.h"
+#include "platform/png_encoder.h"
 #include "platform/process_copies.h"
 
 namespace {
@@ -49,6 +50,9 @@ bool SplitIntoFrames(CliOptions* options, int* status) {
         if (next < count && running < parallel) {
             long id = StartProcessCopy();
             if (id == 0) {
+                // The other copies have the rest of the cores.
+                const int copies = count < parallel ? count : parallel;
+                SetPngBands(parallel / copies > 1 ? parallel / copies : 1);
                 options->frames = 0;
                 options->startUnixMs = start + static_cast<int64_t>(next) * options->stepSeconds * 1000;
                 options->outputFile = FrameName(pattern, next);

@@ -18,6 +18,7 @@ typedef const uint8_t* (*PngRow)(void* context, int32_t row, uint8_t* scratch);
 bool EncodePng(int32_t width, int32_t height, PngRow row, void* rowContext, PngWrite write, void* writeContext);
 
 // How many bands of rows may be compressed side by side: 0 (the default)
-// one a core, up to eight.  Tests set it to join bands on any machine; a
-// writer that makes one stream ignores it.
+// one a core, up to eight.  A time-lapse frame, drawn beside other copies
+// of the program, takes its share of the cores; tests join bands on any
+// machine.  A writer that makes one stream ignores it.
 void SetPngBands(int bands);
