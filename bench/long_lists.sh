@@ -2,10 +2,12 @@
 # Whole-process time of quorvel-cli reading long lists from standard input
 # and writing one 1023-pixel picture at the end: labelled marks, unlabelled
 # marks (both at random places) and great-circle lines (a track of random
-# steps of up to 2 degrees), 1k, 10k and 100k of each.  Prints the median
-# of the runs for each, and the cost of a line beyond the 1k run: over the
-# next 9k lines and over the next 99k (equal when the cost is linear; the
-# first is the less exact, a few tens of milliseconds in all).
+# steps of up to 2 degrees), 1k to 100k of each.  Prints the median of the
+# runs for each size, and the straight line fitted to them (least squares):
+# the cost of a line, the fixed cost of a run, and how far the farthest
+# size lies off the line.  A cost that grew with the list would bend the
+# sizes away from any line; a difference of two sizes (the cost of the
+# 9k lines from 1k to 10k, a few milliseconds) is lost in the noise.
 #   bench/long_lists.sh [build/linux/quorvel-cli] [runs]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,19 +38,26 @@ make_list() {  # kind count
 }
 . "$root/bench/timing.sh"
 
+sizes=(1000 3000 10000 30000 100000)
 for kind in labelled unlabelled glines; do
-  declare -A took=()
-  for count in 1000 10000 100000; do
+  : > fit
+  for count in "${sizes[@]}"; do
     make_list "$kind" "$count"
     : > times
     for _ in $(seq "$n"); do
       elapsed_us "$cli" --size 1023x1023 --time 2026-06-21T12:00:00Z -o out.bmp < "$kind-$count.txt" >> times
     done
-    took[$count]=$(median times)
-    echo "$kind $count: $(ms "${took[$count]}") ms"
+    took=$(median times)
+    echo "$count $took" >> fit
+    echo "$kind $count: $(ms "$took") ms"
   done
-  short=$(echo "scale=3; (${took[10000]} - ${took[1000]}) / 9000" | bc)
-  long=$(echo "scale=3; (${took[100000]} - ${took[1000]}) / 99000" | bc)
-  echo "$kind: a line costs $short us from 1k to 10k, $long us from 1k to 100k" \
-    "(ratio $(echo "scale=2; $long / $short" | bc); 1.0: linear)"
+  awk -v kind="$kind" '{ x[NR] = $1; y[NR] = $2; sx += $1; sy += $2 }
+    END {
+      mx = sx / NR; my = sy / NR
+      for (i = 1; i <= NR; i++) { sxy += (x[i] - mx) * (y[i] - my); sxx += (x[i] - mx) ^ 2 }
+      b = sxy / sxx; a = my - b * mx
+      for (i = 1; i <= NR; i++) { r = y[i] - (a + b * x[i]); if (r < 0) r = -r; if (r > worst) { worst = r; at = x[i] } }
+      printf "%s: a line costs %.2f us, a run %.1f ms more; the farthest size (%d) lies %.1f ms off the line\n",
+        kind, b, a / 1000, at, worst / 1000
+    }' fit
 done
