@@ -104,7 +104,8 @@ bool Deflate(z_stream& stream, const uint8_t* data, size_t size, int flush, Part
 
 // Compresses rows first .. end - 1.  The first part carries the zlib header;
 // the others are raw deflate.  Each ends with a sync flush but the last,
-// which ends the stream.  The row above a part's first row is asked for again, for Up.
+// which ends the stream.  The row above a part's first row is asked for
+// again, for Up.
 void CompressRows(const Job& job, Part& part, bool first, bool last) {
     z_stream stream;
     std::memset(&stream, 0, sizeof stream);
