@@ -9,7 +9,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake make pkg-config ccache
-  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev
   wine wine64 xvfb xdotool imagemagick
   googletest libgtest-dev libbenchmark-dev
   libjpeg62-turbo-dev zlib1g-dev libstb-dev libx11-dev zip
