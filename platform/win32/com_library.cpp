@@ -10,12 +10,6 @@ struct ComEntries {
     decltype(&CoUninitialize) uninitialize = nullptr;
 };
 
-template <typename Function>
-Function Entry(HMODULE library, const char* name) {
-    // Through void*: a FARPROC is no function of this type to the compiler.
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-}
-
 // Bound once, by whichever decoding thread comes first; the library stays
 // loaded for the life of the process.
 const ComEntries& Bound() {
@@ -23,9 +17,9 @@ const ComEntries& Bound() {
         ComEntries found;
         HMODULE library = LoadSystemLibrary("ole32.dll");
         if (!library) return found;
-        found.initialize = Entry<decltype(&CoInitializeEx)>(library, "CoInitializeEx");
-        found.create = Entry<decltype(&CoCreateInstance)>(library, "CoCreateInstance");
-        found.uninitialize = Entry<decltype(&CoUninitialize)>(library, "CoUninitialize");
+        found.initialize = LibraryFunction<decltype(&CoInitializeEx)>(library, "CoInitializeEx");
+        found.create = LibraryFunction<decltype(&CoCreateInstance)>(library, "CoCreateInstance");
+        found.uninitialize = LibraryFunction<decltype(&CoUninitialize)>(library, "CoUninitialize");
         if (!found.initialize || !found.create || !found.uninitialize) found = ComEntries{};
         return found;
     }();

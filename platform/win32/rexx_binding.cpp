@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/system_library.h"
+
 namespace {
 char boundName[MAX_PATH] = "";
 RexxEntryPoints bound = {};
@@ -13,9 +15,7 @@ void ReleaseResult(char* characters) { GlobalFree(characters); }
 
 template <typename T>
 bool Find(HMODULE library, const char* name, T* entry) {
-    // Through the generic function type: the entry points have signatures
-    // of their own, which GetProcAddress cannot know.
-    *entry = reinterpret_cast<T>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+    *entry = LibraryFunction<T>(library, name);
     return *entry != nullptr;
 }
 }  // namespace

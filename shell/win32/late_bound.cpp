@@ -13,9 +13,7 @@ Function Find(HMODULE& module, bool& tried, const char* library, const char* nam
         tried = true;
         module = LoadSystemLibrary(library);
     }
-    if (!module) return nullptr;
-    // Through void*: a FARPROC is no function of this type to the compiler.
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    return module ? LibraryFunction<Function>(module, name) : nullptr;
 }
 
 HMODULE dialogLibrary = nullptr;

@@ -85,6 +85,9 @@ TEST(PngEncoder, ReadsBackAsTheSamePixels) {
     const struct {
         int32_t width, height;
     } sizes[] = {{1, 1}, {3, 1}, {1, 2}, {5, 63}, {7, 64}, {9, 65}, {300, 201}, {2, 257}, {1023, 1023}};
+    struct DefaultBack {
+        ~DefaultBack() { SetPngBands(0); }
+    } defaultBack;
     // 0: as many bands as the machine's cores; 3 splits unevenly.
     for (int bands : {1, 2, 3, 8, 0}) {
         SetPngBands(bands);
@@ -120,6 +123,5 @@ TEST(PngEncoder, ReadsBackAsTheSamePixels) {
             EXPECT_EQ(wrong, 0);
         }
     }
-    SetPngBands(0);
 }
 }  // namespace
