@@ -247,11 +247,16 @@ if [ -f "$build/Quorvel.exe" ]; then
     # The configuration writes the Saver section and leaves Globe alone.
     printf '[Globe]\r\nSettings=keep me\r\nDayImage=C:\\day.jpg\r\n' >"$real/Quorvel.ini"
     cp "$real/Quorvel.ini" "$work/globe-before.ini"
-    timeout 90 "$WINE" "$saver" /c >/dev/null 2>&1 &
+    timeout 90 "$WINE" "$saver" /c >"$work/config.out" 2>&1 &
     pid=$!
     box=$(window_named '^Quorvel screen saver configuration$' 300 0.1)
     if [ -z "$box" ]; then
-        fail "/c: no configuration box"
+        # Seen once in a loaded run of the whole suite; what was on the
+        # screen and what Wine said are kept for the next time.
+        fail "/c: no configuration box; the launcher $(kill -0 "$pid" 2>/dev/null && echo running || echo ended);" \
+            "windows: $(xdotool search --name . 2>/dev/null | while read -r w; do xdotool getwindowname "$w"; done |
+                grep . | sort -u | tr '\n' '|'); Wine: $(grep -v fixme "$work/config.out" | tail -3 | tr '\n' '|')"
+        import -window root "$work/config-no-box.png" 2>/dev/null
     else
         sleep 0.5
         xdotool windowactivate "$box" 2>/dev/null; sleep 0.3; xdotool key --window "$box" Return 2>/dev/null
