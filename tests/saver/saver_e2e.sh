@@ -47,6 +47,24 @@ window_named() {  # PATTERN TRIES STEP
 }
 # The full-screen viewer's window (30 s at most).
 saver_window() { window_named '^Quorvel$' 600 0.05; }
+# When a step's window never came (seen now and then, also on an idle
+# machine): the launcher's state, what was on the screen, what Wine said,
+# and Wine's own view of its windows and of the viewer's threads, kept as
+# NAME-*.txt and NAME.png in the work folder.
+report_missing_window() {  # NAME LAUNCHER_PID WHAT
+    local name=$1 viewer
+    fail "$3; the launcher $(kill -0 "$2" 2>/dev/null && echo running || echo "ended")," \
+        "X windows: $(xdotool search --name . 2>/dev/null | while read -r w; do xdotool getwindowname "$w"; done |
+            grep . | sort -u | tr '\n' '|'); Wine: $(grep -v fixme "$work/$name.out" | tail -3 | tr '\n' '|')"
+    import -window root "$work/$name.png" 2>/dev/null
+    timeout 30 "$WINE" winedbg --command "info wnd" 2>&1 | tr -d '\r' | grep -v '^  ' >"$work/$name-windows.txt"
+    viewer=$(timeout 30 "$WINE" winedbg --command "info process" 2>&1 | tr -d '\r' |
+        awk -v q="'Quorvel.exe'" 'index($0, q) { sub(/^[ =]*/, ""); print $1; exit }')
+    # "bt all" walks every process; the viewer's threads are kept.
+    [ -n "$viewer" ] && timeout 60 "$WINE" winedbg --command "bt all" "0x$viewer" 2>&1 | tr -d '\r' |
+        awk '/^Backtracing/ { keep = index($0, "\\Quorvel.exe") > 0 } keep' >"$work/$name-threads.txt"
+    echo "kept: $work/$name.out, $name.png, $name-windows.txt, $name-threads.txt" >&2
+}
 
 # The launcher's box: wait for it, make it active and dismiss it with
 # Return, until the launcher has ended (Wine may replace the box's X window
@@ -197,12 +215,12 @@ if [ -f "$build/Quorvel.exe" ]; then
     # made within 2 s of the start are surely early, and 3.5 s after the
     # window is found surely late.
     start=$(now_ms)
-    timeout 60 "$WINE" "$saver" /s >/dev/null 2>&1 &
+    timeout 60 "$WINE" "$saver" /s >"$work/saver.out" 2>&1 &
     pid=$!
     id=$(saver_window)
     found=$(now_ms)
     if [ -z "$id" ]; then
-        fail "/s: no window"
+        report_missing_window saver "$pid" "/s: no window"
     else
         xdotool mousemove 100 100 sleep 0.1 mousemove 300 200 sleep 0.1 mousemove 500 400
         early=$(($(now_ms) - start))
@@ -230,11 +248,11 @@ if [ -f "$build/Quorvel.exe" ]; then
 
     # Alt arrives as a system key, not an ordinary one; it must end the
     # saver all the same.
-    timeout 60 "$WINE" "$saver" /s >/dev/null 2>&1 &
+    timeout 60 "$WINE" "$saver" /s >"$work/saver-alt.out" 2>&1 &
     pid=$!
     id=$(saver_window)
     if [ -z "$id" ]; then
-        fail "/s with Alt: no window"
+        report_missing_window saver-alt "$pid" "/s with Alt: no window"
     else
         sleep 3.5
         xdotool key alt
@@ -251,12 +269,7 @@ if [ -f "$build/Quorvel.exe" ]; then
     pid=$!
     box=$(window_named '^Quorvel screen saver configuration$' 300 0.1)
     if [ -z "$box" ]; then
-        # Seen once in a loaded run of the whole suite; what was on the
-        # screen and what Wine said are kept for the next time.
-        fail "/c: no configuration box; the launcher $(kill -0 "$pid" 2>/dev/null && echo running || echo ended);" \
-            "windows: $(xdotool search --name . 2>/dev/null | while read -r w; do xdotool getwindowname "$w"; done |
-                grep . | sort -u | tr '\n' '|'); Wine: $(grep -v fixme "$work/config.out" | tail -3 | tr '\n' '|')"
-        import -window root "$work/config-no-box.png" 2>/dev/null
+        report_missing_window config "$pid" "/c: no configuration box"
     else
         sleep 0.5
         xdotool windowactivate "$box" 2>/dev/null; sleep 0.3; xdotool key --window "$box" Return 2>/dev/null
