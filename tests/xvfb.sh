@@ -19,3 +19,15 @@ xvfb_start() {
     fi
     export DISPLAY=:$(cat "$dir/display")
 }
+
+# Types KEYS (xdotool's names, such as Return or alt+F4) into WINDOW.
+# xdotool routes the press and the release apart: through the server while
+# WINDOW has the focus, else as an event sent to it.  A press that closes
+# its window (Return in a box) so goes through the server, its release to a
+# window that has gone, and the server holds the key down, repeating it
+# into every window that gets the focus later; the next box closed itself
+# at once.  The keyup through the server lets go of whatever is still down.
+x_key() {  # WINDOW KEYS
+    xdotool key --window "$1" "$2" >/dev/null 2>&1
+    xdotool keyup "$2" >/dev/null 2>&1
+}

@@ -78,7 +78,7 @@ dismiss_box() {  # LAUNCHER_PID
             sleep 0.3
             xdotool windowactivate "$id" >/dev/null 2>&1 || xdotool mousemove --window "$id" 20 20 click 1 >/dev/null 2>&1
             sleep 0.3
-            xdotool key --window "$id" Return >/dev/null 2>&1
+            x_key "$id" Return
         fi
         sleep 0.5
     done
@@ -272,10 +272,10 @@ if [ -f "$build/Quorvel.exe" ]; then
         report_missing_window config "$pid" "/c: no configuration box"
     else
         sleep 0.5
-        xdotool windowactivate "$box" 2>/dev/null; sleep 0.3; xdotool key --window "$box" Return 2>/dev/null
+        xdotool windowactivate "$box" 2>/dev/null; sleep 0.3; x_key "$box" Return
         main=$(window_named '^Quorvel - screen saver configuration$' 50 0.1)
         sleep 1
-        xdotool windowactivate "$main" 2>/dev/null; sleep 0.3; xdotool key --window "$main" alt+F4 2>/dev/null
+        xdotool windowactivate "$main" 2>/dev/null; sleep 0.3; x_key "$main" alt+F4
     fi
     for _ in $(seq 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$pid" 2>/dev/null && fail "/c: still running after its window was closed"

@@ -100,7 +100,7 @@ press_until_gone() {  # PID PATTERN KEY SECONDS
         if [ -n "$id" ]; then
             xdotool windowactivate "$id" >/dev/null 2>&1 || xdotool mousemove --window "$id" 20 20 click 1 >/dev/null 2>&1
             sleep 0.3
-            xdotool key --window "$id" "$3" >/dev/null 2>&1
+            x_key "$id" "$3"
         fi
         sleep 0.5
     done
