@@ -30,6 +30,15 @@ e2e_start() {  # BUILD_DIR [NAME]
         "$E2E_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
         "$E2E_WINESERVER" -w
     fi
+    # Once, under load, a Wine process crashed while the prefix started and
+    # Wine's debugger, attached to it, hung and held up every later Wine
+    # command.  Without a debugger a crashed process simply ends, its
+    # exception code its exit status.
+    if ! awk '/^\[/ { s = /AeDebug\]/ } s && /^"Debugger"="false"/ { f = 1 } END { exit !f }' "$WINEPREFIX/system.reg"; then
+        "$E2E_WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d false /f \
+            >/dev/null 2>&1
+        "$E2E_WINESERVER" -w
+    fi
     "$E2E_WINESERVER" -p
 }
 
