@@ -47,10 +47,9 @@ window_named() {  # PATTERN TRIES STEP
 }
 # The full-screen viewer's window (30 s at most).
 saver_window() { window_named '^Quorvel$' 600 0.05; }
-# When a step's window never came (seen now and then, also on an idle
-# machine): the launcher's state, what was on the screen, what Wine said,
-# and Wine's own view of its windows and of the viewer's threads, kept as
-# NAME-*.txt and NAME.png in the work folder.
+# When a step's window never comes: the launcher's state, what was on the
+# screen, what Wine said, and Wine's own view of its windows and of the
+# viewer's threads, kept as NAME-*.txt and NAME.png in the work folder.
 report_missing_window() {  # NAME LAUNCHER_PID WHAT
     local name=$1 viewer
     fail "$3; the launcher $(kill -0 "$2" 2>/dev/null && echo running || echo "ended")," \
