@@ -31,3 +31,23 @@ x_key() {  # WINDOW KEYS
     xdotool key --window "$1" "$2" >/dev/null 2>&1
     xdotool keyup "$2" >/dev/null 2>&1
 }
+
+# Presses KEYS in the window titled PATTERN, made active first, until the
+# process PID has ended or SECONDS have passed; false when it has not ended.
+# One try is not always enough: Wine may replace a box's X window while it
+# is being shown.
+press_until_gone() {  # PID PATTERN KEYS SECONDS
+    local id
+    for _ in $(seq $(($4 * 2))); do
+        kill -0 "$1" 2>/dev/null || return 0
+        id=$(xdotool search --name "$2" 2>/dev/null | head -1)
+        if [ -n "$id" ]; then
+            sleep 0.3
+            xdotool windowactivate "$id" >/dev/null 2>&1 || xdotool mousemove --window "$id" 20 20 click 1 >/dev/null 2>&1
+            sleep 0.3
+            x_key "$id" "$3"
+        fi
+        sleep 0.5
+    done
+    ! kill -0 "$1" 2>/dev/null
+}

@@ -65,24 +65,8 @@ report_missing_window() {  # NAME LAUNCHER_PID WHAT
     echo "kept: $work/$name.out, $name.png, $name-windows.txt, $name-threads.txt" >&2
 }
 
-# The launcher's box: wait for it, make it active and dismiss it with
-# Return, until the launcher has ended (Wine may replace the box's X window
-# while it is being shown, so one try is not always enough).
-dismiss_box() {  # LAUNCHER_PID
-    local id
-    for _ in $(seq 60); do
-        kill -0 "$1" 2>/dev/null || return 0
-        id=$(xdotool search --name '^Quorvel cannot be run$' 2>/dev/null | head -1)
-        if [ -n "$id" ]; then
-            sleep 0.3
-            xdotool windowactivate "$id" >/dev/null 2>&1 || xdotool mousemove --window "$id" 20 20 click 1 >/dev/null 2>&1
-            sleep 0.3
-            x_key "$id" Return
-        fi
-        sleep 0.5
-    done
-    ! kill -0 "$1" 2>/dev/null
-}
+# The launcher's box: dismissed with Return until the launcher has ended.
+dismiss_box() { press_until_gone "$1" '^Quorvel cannot be run$' Return 30; }  # LAUNCHER_PID
 
 # 1. No value: the box, exit code 1, nothing started.
 clear_exe_path

@@ -90,23 +90,6 @@ window_named() {  # PATTERN SECONDS [PID]
     echo "$id"
 }
 
-# Presses KEY in the window titled PATTERN (made active first) until the
-# process PID has ended or SECONDS have passed.
-press_until_gone() {  # PID PATTERN KEY SECONDS
-    local id
-    for _ in $(seq $(($4 * 2))); do
-        kill -0 "$1" 2>/dev/null || return 0
-        id=$(xdotool search --name "$2" 2>/dev/null | head -1)
-        if [ -n "$id" ]; then
-            xdotool windowactivate "$id" >/dev/null 2>&1 || xdotool mousemove --window "$id" 20 20 click 1 >/dev/null 2>&1
-            sleep 0.3
-            x_key "$id" "$3"
-        fi
-        sleep 0.5
-    done
-    ! kill -0 "$1" 2>/dev/null
-}
-
 # in32, and once more if the session hung: a hang is the emulator's, and
 # a fault of the program fails the second run as well.
 in32_retried() {  # DIR SCRIPT [ARG...]
