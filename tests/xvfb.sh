@@ -34,20 +34,28 @@ x_key() {  # WINDOW KEYS
 
 # Presses KEYS in the window titled PATTERN, made active first, until the
 # process PID has ended or SECONDS have passed; false when it has not ended.
-# One try is not always enough: Wine may replace a box's X window while it
-# is being shown.
+# With PID empty, until no window has that title on two looks in a row (a
+# box that closes while its program goes on).  One try is not always
+# enough: Wine may replace a box's X window while it is being shown.
 press_until_gone() {  # PID PATTERN KEYS SECONDS
-    local id
+    local id missing=0
     for _ in $(seq $(($4 * 2))); do
-        kill -0 "$1" 2>/dev/null || return 0
+        if [ -n "$1" ]; then
+            kill -0 "$1" 2>/dev/null || return 0
+        elif [ "$missing" -ge 2 ]; then
+            return 0
+        fi
         id=$(xdotool search --name "$2" 2>/dev/null | head -1)
         if [ -n "$id" ]; then
+            missing=0
             sleep 0.3
             xdotool windowactivate "$id" >/dev/null 2>&1 || xdotool mousemove --window "$id" 20 20 click 1 >/dev/null 2>&1
             sleep 0.3
             x_key "$id" "$3"
+        else
+            missing=$((missing + 1))
         fi
         sleep 0.5
     done
-    ! kill -0 "$1" 2>/dev/null
+    if [ -n "$1" ]; then ! kill -0 "$1" 2>/dev/null; else [ "$missing" -ge 2 ]; fi
 }

@@ -240,7 +240,7 @@ saver)
             end_session "$pid"
             why="no configuration box"
         else
-            press_until_gone "$pid" '^Quorvel screen saver configuration$' Return 30 >/dev/null
+            press_until_gone "" '^Quorvel screen saver configuration$' Return 30
             if press_until_gone "$pid" '^Quorvel - screen saver configuration$' alt+F4 120; then
                 exit_code_is "$pid" 0
             else
