@@ -27,6 +27,7 @@
 #include "platform/terminal_text.h"
 #include "render/render_state.h"
 #include "render/render_thread.h"
+#include "resources/version.h"
 #include "shell/command_handoff.h"
 #include "shell/refresh.h"
 #include "shell/settings_file.h"
@@ -37,6 +38,7 @@ const char kUsage[] =
     "                   [--ini FILE [--section NAME]] [COMMAND ...]\n"
     "       quorvel-cli [--every DURATION] [--window | --root] [OPTIONS] [COMMAND ...]\n"
     "       quorvel-cli --frames N --step DURATION -o NAME%03d.png [OPTIONS] [COMMAND ...]\n"
+    "       quorvel-cli --help | --version\n"
     "Runs each COMMAND (one command line each) in order; with none, reads command\n"
     "lines from standard input.  CLOSE or EXIT ends the program.  --ini first takes\n"
     "the settings a viewer saved in FILE (section Globe unless NAME is given).\n"
@@ -138,6 +140,19 @@ int main(int argc, char** argv) {
     if (!ParseCliOptions(argc, argv, &options, &error)) {
         fprintf(stderr, "quorvel-cli: %s\n%s", error.c_str(), kUsage);
         return kExitUsage;
+    }
+    if (options.help || options.version) {
+        if (options.help) {
+            fputs(kUsage, stdout);
+        } else {
+            printf("quorvel-cli %s\n", QV_VERSION_TEXT);
+        }
+        // A full pipe or disk must not pass for a printed text.
+        if (fflush(stdout) != 0 || ferror(stdout)) {
+            fprintf(stderr, "quorvel-cli: cannot write standard output: %s\n", strerror(errno));
+            return kExitNotWritten;
+        }
+        return kExitOk;
     }
     if (!options.outputFile.empty() && !CanWritePictures()) {
         fprintf(stderr, "quorvel-cli: -o is not available: this build has no renderer\n%s", kUsage);

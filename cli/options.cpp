@@ -177,6 +177,12 @@ bool ParseCliOptions(int argc, char** argv, CliOptions* options, std::string* er
                 return false;
             }
             options->timeGiven = true;
+        } else if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
+            options->help = true;
+            return true;
+        } else if (strcmp(arg, "--version") == 0) {
+            options->version = true;
+            return true;
         } else if (strcmp(arg, "--echo-rc") == 0) {
             options->echoRc = true;
         } else if (strcmp(arg, "-o") == 0) {

@@ -10,6 +10,9 @@ struct CliOptions {
     bool timeGiven = false;
     int64_t startUnixMs = 0;
     bool echoRc = false;
+    // --help or -h, --version: print that and end, whatever else is given.
+    bool help = false;
+    bool version = false;
     std::string outputFile;
     // A viewer's settings file, read (never written) before the commands run.
     std::string iniFile;

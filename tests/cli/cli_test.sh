@@ -202,6 +202,25 @@ for size in 61x61 70x61 61x70 1023x1023; do
 done
 
 # The picture is written whole or the status says why not.
+# --help (or -h) and --version print on standard output and end with 0,
+# running no command given beside them; the version is the one QUERY
+# VERSION gives.
+version=$("$cli" 'q version')
+usage="usage: quorvel-cli [--size WxH] [--time YYYY-MM-DDTHH:MM:SSZ] [--echo-rc] [-o FILE.png|FILE.bmp]"
+while IFS='|' read -r args want; do
+  eval "set -- $args"
+  got=$("$cli" "$@" 2> /dev/null)
+  expect "status $args" 0 "$?"
+  expect "output $args" "$(eval echo "\"$want\"")" "$(head -1 <<< "$got")"
+done <<'CASES'
+--help|$usage
+-h 'message not run'|$usage
+--version|quorvel-cli ${version#VERSION }
+'q version' --version|quorvel-cli ${version#VERSION }
+CASES
+"$cli" --version > /dev/full 2> /dev/null
+expect version-full 3 "$?"
+
 "$cli" --size 120x90 -o "$work/globe.png" > /dev/null
 expect png-exit 0 "$?"
 [[ $(head -c 8 "$work/globe.png" | od -An -tx1 | tr -d ' ') == 89504e470d0a1a0a ]] || fail "png-signature: not a PNG file"
