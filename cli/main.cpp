@@ -121,9 +121,9 @@ bool ReadLine(std::string& line) {
     return true;
 }
 
-// The end of every run once the workers have started.
-int Finish(int status) {
-    StopRenderingForExit();
+// STATUS, or kExitNotWritten with a line saying why when standard output
+// (a full pipe or disk) lost any of what was printed.
+int Flushed(int status) {
     int error = ConsoleWriteError();
     if (error == 0 && (fflush(stdout) != 0 || ferror(stdout))) error = errno != 0 ? errno : EIO;
     if (error != 0) {
@@ -131,6 +131,12 @@ int Finish(int status) {
         return kExitNotWritten;
     }
     return status;
+}
+
+// The end of every run once the workers have started.
+int Finish(int status) {
+    StopRenderingForExit();
+    return Flushed(status);
 }
 }  // namespace
 
@@ -147,12 +153,7 @@ int main(int argc, char** argv) {
         } else {
             printf("quorvel-cli %s\n", QV_VERSION_TEXT);
         }
-        // A full pipe or disk must not pass for a printed text.
-        if (fflush(stdout) != 0 || ferror(stdout)) {
-            fprintf(stderr, "quorvel-cli: cannot write standard output: %s\n", strerror(errno));
-            return kExitNotWritten;
-        }
-        return kExitOk;
+        return Flushed(kExitOk);
     }
     if (!options.outputFile.empty() && !CanWritePictures()) {
         fprintf(stderr, "quorvel-cli: -o is not available: this build has no renderer\n%s", kUsage);

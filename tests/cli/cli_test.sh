@@ -201,7 +201,6 @@ for size in 61x61 70x61 61x70 1023x1023; do
   expect "png-pixels $size" 0 "$(compare -metric AE "$work/same.bmp" "$work/same.png" null: 2>&1)"
 done
 
-# The picture is written whole or the status says why not.
 # --help (or -h) and --version print on standard output and end with 0,
 # running no command given beside them; the version is the one QUERY
 # VERSION gives.
@@ -221,6 +220,7 @@ CASES
 "$cli" --version > /dev/full 2> /dev/null
 expect version-full 3 "$?"
 
+# The picture is written whole or the status says why not.
 "$cli" --size 120x90 -o "$work/globe.png" > /dev/null
 expect png-exit 0 "$?"
 [[ $(head -c 8 "$work/globe.png" | od -An -tx1 | tr -d ' ') == 89504e470d0a1a0a ]] || fail "png-signature: not a PNG file"
