@@ -4,6 +4,7 @@ enum { kBuiltinZoneCount = 75 };
 
 extern const char* const kBuiltinZoneLines[kBuiltinZoneCount];
 
-// Runs "zoneq <line>" for each built-in line; zones whose key the system
-// lacks are quietly left undefined.
+// Defines each built-in line's name as "zoneq <line>" would, except that the
+// system is asked for the key at the name's first lookup; a name whose key
+// the system lacks is then quietly undefined.
 void DefineBuiltinZones();

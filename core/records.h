@@ -46,6 +46,13 @@ struct ZoneRecord {
     char standardName[64];
     char daylightName[64];
     ZoneTzi tzi;  // bias, the two extra biases and the two transition rules
+    // A built-in zone is linked with only its name and key, and the system is
+    // asked for the rest when the name is first looked up: a start would
+    // otherwise read seventy-odd zones that most runs never use.  Both fields
+    // change under the zone index's lock, and no mark gets the record before
+    // its rules are in.
+    const char* unreadKey = nullptr;
+    bool keyMissing = false;  // the system lacks the key: the name stays undefined
 };
 
 struct MarkRecord {

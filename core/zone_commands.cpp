@@ -45,6 +45,40 @@ void CatchUp(ZoneIndex& index) {
     for (auto it = fresh.rbegin(); it != fresh.rend(); ++it) index.byName[UpperCase((*it)->name)] = *it;
     index.head = head;
 }
+
+// The system's codes for a zone key, as ZONE reports them.
+const char* ZoneReadFailure(int rc, int* code) {
+    *code = rc;
+    switch (rc) {
+    case -1:
+        return "Cannot open Registry 'Time Zones'";
+    case -3:
+        return "No zone data in Registry";
+    case -4:
+        return "Bad zone data in Registry";
+    default:
+        *code = 1;
+        return "Unknown zone description";
+    }
+}
+
+void TakeSystemData(ZoneRecord* zone, const ZoneSystemData& data) {
+    memcpy(zone->standardName, data.standardName, sizeof zone->standardName);
+    memcpy(zone->daylightName, data.daylightName, sizeof zone->daylightName);
+    zone->tzi = data.tzi;
+}
+
+// A built-in zone's first lookup: the quiet definition it stands for,
+// carried out now.  Called under the index's lock.
+void ReadDeferredZone(ZoneRecord* zone) {
+    ZoneSystemData data;
+    if (ReadSystemZone(zone->unreadKey, &data) == 0) {
+        TakeSystemData(zone, data);
+    } else {
+        zone->keyMissing = true;
+    }
+    zone->unreadKey = nullptr;
+}
 }  // namespace
 
 ZoneRecord* FindZoneNamed(const std::string& name) {
@@ -52,10 +86,48 @@ ZoneRecord* FindZoneNamed(const std::string& name) {
     ZoneIndex& index = Index();
     CatchUp(index);
     auto found = index.byName.find(UpperCase(name));
-    return found == index.byName.end() ? nullptr : found->second;
+    if (found == index.byName.end()) return nullptr;
+    ZoneRecord* zone = found->second;
+    if (zone->unreadKey) ReadDeferredZone(zone);
+    return zone->keyMissing ? nullptr : zone;
 }
 
 namespace {
+
+// The checks ZONE makes before it asks the system: 0 with the name and the
+// key, or the failure's code and message.
+int ParseZoneLine(WordCursor& cursor, std::string* name, std::string* key, const char** message) {
+    *name = NextValue(cursor);
+    if (name->empty()) return *message = "No name", 1;
+    if (name->size() > 15) return *message = "Name too long", 1;
+    if ((*name)[0] >= '0' && (*name)[0] <= '9') return *message = "Name must not start with a digit", 1;
+    if (FindZoneNamed(*name)) return *message = "Zone already defined", 2;
+    *key = TrimSpaces(cursor.rest);
+    if (key->empty()) return *message = "Zone string missing", 1;
+    if (key->size() > 100) return *message = "Zone string too long", 1;
+    return 0;
+}
+
+// Links a complete record unless a concurrent definition of the same name
+// won meanwhile; false then, and the record is freed.
+bool LinkZone(ZoneRecord* zone) {
+    LockGuard guard(SettingsLock);
+    if (FindZoneNamed(zone->name)) {
+        delete zone;
+        return false;
+    }
+    zone->next.store(GlobeSettings.zoneList.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    GlobeSettings.zoneList.store(zone, std::memory_order_release);
+    return true;
+}
+
+ZoneRecord* NewZoneRecord(const std::string& name) {
+    ZoneRecord* zone = new (std::nothrow) ZoneRecord;
+    if (!zone) return nullptr;
+    strncpy(zone->name, name.c_str(), sizeof zone->name - 1);
+    zone->name[sizeof zone->name - 1] = '\0';
+    return zone;
+}
 
 int DefineZone(Command& command, bool quiet) {
     // ZONEQ returns the same codes but says nothing.
@@ -63,45 +135,21 @@ int DefineZone(Command& command, bool quiet) {
         if (!quiet) ReportError(command, "%s", message);
         return rc;
     };
-    std::string name = NextValue(command.cursor);
-    if (name.empty()) return fail(1, "No name");
-    if (name.size() > 15) return fail(1, "Name too long");
-    if (name[0] >= '0' && name[0] <= '9') return fail(1, "Name must not start with a digit");
-    if (FindZoneNamed(name)) return fail(2, "Zone already defined");
-    std::string description = TrimSpaces(command.cursor.rest);
-    if (description.empty()) return fail(1, "Zone string missing");
-    if (description.size() > 100) return fail(1, "Zone string too long");
+    std::string name, description;
+    const char* message = nullptr;
+    int rc = ParseZoneLine(command.cursor, &name, &description, &message);
+    if (rc != 0) return fail(rc, message);
 
     ZoneSystemData data;
-    switch (ReadSystemZone(description.c_str(), &data)) {
-    case 0:
-        break;
-    case -1:
-        return fail(-1, "Cannot open Registry 'Time Zones'");
-    case -3:
-        return fail(-3, "No zone data in Registry");
-    case -4:
-        return fail(-4, "Bad zone data in Registry");
-    default:
-        return fail(1, "Unknown zone description");
+    rc = ReadSystemZone(description.c_str(), &data);
+    if (rc != 0) {
+        message = ZoneReadFailure(rc, &rc);
+        return fail(rc, message);
     }
-    ZoneRecord* zone = new (std::nothrow) ZoneRecord;
+    ZoneRecord* zone = NewZoneRecord(name);
     if (!zone) return fail(-2, "No memory available");
-    strncpy(zone->name, name.c_str(), sizeof zone->name - 1);
-    zone->name[sizeof zone->name - 1] = '\0';
-    memcpy(zone->standardName, data.standardName, sizeof zone->standardName);
-    memcpy(zone->daylightName, data.daylightName, sizeof zone->daylightName);
-    zone->tzi = data.tzi;
-
-    LockGuard guard(SettingsLock);
-    // A concurrent definition of the same name may have won meanwhile.
-    if (FindZoneNamed(name)) {
-        delete zone;
-        return fail(2, "Zone already defined");
-    }
-    zone->next.store(GlobeSettings.zoneList.load(std::memory_order_relaxed), std::memory_order_relaxed);
-    GlobeSettings.zoneList.store(zone, std::memory_order_release);
-    return 0;
+    TakeSystemData(zone, data);
+    return LinkZone(zone) ? 0 : fail(2, "Zone already defined");
 }
 
 void PrintZone(const char* key, const char* display, void*) { ConsolePrintf("...... %s : %s\n", key, display); }
@@ -120,8 +168,15 @@ int ZoneListCommand(Command& command) {
 }
 
 void DefineBuiltinZones() {
-    for (int i = 0; i < kBuiltinZoneCount; ++i) {
-        std::string line = std::string("zoneq ") + kBuiltinZoneLines[i];
-        ExecuteCommand(line.c_str());
+    for (const char* line : kBuiltinZoneLines) {
+        WordCursor cursor{line};
+        std::string name, key;
+        const char* message = nullptr;
+        if (ParseZoneLine(cursor, &name, &key, &message) != 0) continue;
+        ZoneRecord* zone = NewZoneRecord(name);
+        if (!zone) return;
+        // The key is the rest of the line, which the table keeps for good.
+        zone->unreadKey = cursor.rest + strspn(cursor.rest, " ");
+        LinkZone(zone);
     }
 }

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/builtin_zones.h"
 #include "core/interpreter.h"
 #include "core/lists.h"
 #include "core/records.h"
 #include "core/settings.h"
+#include "core/words.h"
 #include "platform/sync.h"
+#include "platform/zone_source.h"
 #include "shell/startup_lines.h"
 #include "tests/fake/recorder.h"
 #include "tests/fake/test_support.h"
@@ -295,6 +300,67 @@ TEST_F(Annotation, ZoneNamesAreFoundAmongMany) {
         EXPECT_EQ(ExecuteCommand("zoneq Z2999 GMT Standard Time"), 0) << round;
         EXPECT_EQ(ExecuteCommand("zoneq z7 Tokyo Standard Time"), 2) << round;
     }
+}
+
+// Built-in zones are read from the system at their first lookup: each must
+// then hold just what the system says for its key, and a name whose key the
+// system lacks must be unknown.
+TEST_F(Annotation, BuiltinZonesHoldTheSystemsDataAtFirstUse) {
+    for (const char* line : kBuiltinZoneLines) {
+        SCOPED_TRACE(line);
+        WordCursor cursor{line};
+        std::string name = NextValue(cursor);
+        ZoneSystemData data;
+        bool known = ReadSystemZone(TrimSpaces(cursor.rest).c_str(), &data) == 0;
+        // Twice: the second lookup finds the record the first one filled.
+        for (int use = 0; use < 2; ++use) {
+            ASSERT_EQ(ExecuteCommand(("mark 0 0 clock " + name).c_str()), known ? 0 : 1);
+            if (!known) continue;
+            const ZoneRecord* zone = LastMark()->zone;
+            EXPECT_STREQ(zone->name, name.c_str());
+            EXPECT_STREQ(zone->standardName, data.standardName);
+            EXPECT_STREQ(zone->daylightName, data.daylightName);
+            EXPECT_EQ(zone->tzi.bias, data.tzi.bias);
+            EXPECT_EQ(zone->tzi.daylightBias, data.tzi.daylightBias);
+            EXPECT_EQ(memcmp(&zone->tzi.daylightDate, &data.tzi.daylightDate, sizeof data.tzi.daylightDate), 0);
+        }
+    }
+}
+
+// Hides the zone files for a while by pointing TZDIR at an empty folder.
+struct NoZoneFiles {
+    std::string folder = ScratchPath("no-zone-files");
+    std::string setting = "TZDIR=" + folder;
+    NoZoneFiles() {
+        std::filesystem::create_directories(folder);
+        putenv(const_cast<char*>(setting.c_str()));
+    }
+    ~NoZoneFiles() {
+        putenv(const_cast<char*>("TZDIR="));
+        putenv(const_cast<char*>("TZDIR"));  // the C library's way to remove it
+    }
+};
+
+// A built-in name whose key is gone when it is first used is as undefined
+// as one whose key was never there: unknown to MARK and free for ZONE.
+TEST_F(Annotation, BuiltinZoneWhoseKeyIsGoneIsFreeForZone) {
+    {
+        NoZoneFiles hidden;
+        ZoneSystemData data;
+        if (ReadSystemZone("GMT Standard Time", &data) == 0) GTEST_SKIP() << "the zones do not come from files here";
+        const Step steps[] = {{"mark 51.5 0 clock uk", 1, "Unknown clock zone"}};
+        RunSteps(steps, 1);
+    }
+    const Step steps[] = {
+        {"mark 51.5 0 clock uk", 1, "Unknown clock zone"},
+        {"zone UK Tokyo Standard Time", 0, ""},
+        {"mark 51.5 0 clock uk", 0, ""},
+        {"zone UK GMT Standard Time", 2, "Zone already defined"},
+    };
+    RunSteps(steps, sizeof steps / sizeof steps[0]);
+    EXPECT_EQ(LastMark()->zone->tzi.bias, -540);
+    // The other built-in names were not looked up while the files were hidden.
+    EXPECT_EQ(ExecuteCommand("mark 35.7 139.7 clock jst"), 0);
 }
 
 TEST_F(Annotation, ZoneListOnlyWithDiag) {
