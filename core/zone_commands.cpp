@@ -108,8 +108,9 @@ int ParseZoneLine(WordCursor& cursor, std::string* name, std::string* key, const
     return 0;
 }
 
-// Links a complete record unless a concurrent definition of the same name
-// won meanwhile; false then, and the record is freed.
+// Links a record (a built-in one still waiting for its rules) unless a
+// concurrent definition of the same name won meanwhile; false then, and
+// the record is freed.
 bool LinkZone(ZoneRecord* zone) {
     LockGuard guard(SettingsLock);
     if (FindZoneNamed(zone->name)) {
