@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/builtin_zones.h"
 #include "core/interpreter.h"
 #include "core/redraw.h"
 #include "core/settings.h"
@@ -33,6 +34,8 @@ bool LeftOut(const std::string& line) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static unsigned char* plane = UnpackLandMap();
     ResetGlobe();
+    // Cheap since they are read only when a line names one.
+    DefineBuiltinZones();
     Bitmaps.landPlane = plane;
     BitmapCleanup(false);
     // Small, and not square: both the margins and the globe get drawn.
