@@ -46,22 +46,6 @@ void CatchUp(ZoneIndex& index) {
     index.head = head;
 }
 
-// The system's codes for a zone key, as ZONE reports them.
-const char* ZoneReadFailure(int rc, int* code) {
-    *code = rc;
-    switch (rc) {
-    case -1:
-        return "Cannot open Registry 'Time Zones'";
-    case -3:
-        return "No zone data in Registry";
-    case -4:
-        return "Bad zone data in Registry";
-    default:
-        *code = 1;
-        return "Unknown zone description";
-    }
-}
-
 void TakeSystemData(ZoneRecord* zone, const ZoneSystemData& data) {
     memcpy(zone->standardName, data.standardName, sizeof zone->standardName);
     memcpy(zone->daylightName, data.daylightName, sizeof zone->daylightName);
@@ -142,10 +126,17 @@ int DefineZone(Command& command, bool quiet) {
     if (rc != 0) return fail(rc, message);
 
     ZoneSystemData data;
-    rc = ReadSystemZone(description.c_str(), &data);
-    if (rc != 0) {
-        message = ZoneReadFailure(rc, &rc);
-        return fail(rc, message);
+    switch (ReadSystemZone(description.c_str(), &data)) {
+    case 0:
+        break;
+    case -1:
+        return fail(-1, "Cannot open Registry 'Time Zones'");
+    case -3:
+        return fail(-3, "No zone data in Registry");
+    case -4:
+        return fail(-4, "Bad zone data in Registry");
+    default:
+        return fail(1, "Unknown zone description");
     }
     ZoneRecord* zone = NewZoneRecord(name);
     if (!zone) return fail(-2, "No memory available");
